@@ -1,0 +1,407 @@
+#include "kestlib/file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fnmatch.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QStandardPaths>
+#include <QDir>
+
+#include "kestlib/context.h"
+#include "kestlib/text.h"
+
+#ifdef _WIN32
+#include <direct.h>
+#include <windows.h>
+#else
+#include <dirent.h>
+#endif
+
+// ---------------------------------------------------------------- clMemory
+
+void clMemory::Allocate(int32_t size) {
+  if (!TryAllocate(size)) RaiseContext("clMemory::Allocate");
+}
+
+uint8_t* clMemory::TryAllocate(int32_t size) {
+  Free();
+  if (size < 0) return nullptr;
+  auto* block = static_cast<uint8_t*>(std::calloc(static_cast<std::size_t>(size) + (size == 0), 1));
+  if (!block) return nullptr;
+  data_ = block;
+  size_ = size;
+  return data_;
+}
+
+void clMemory::Free() {
+  std::free(data_);
+  data_ = nullptr;
+  size_ = 0;
+}
+
+// ------------------------------------------------------------------ clFile
+
+clFile::~clFile() { Close(); }
+
+bool clFile::Open(const std::string& path) {
+  Close();
+  file_ = std::fopen(path.c_str(), "rb");
+  if (!file_) return false;
+  struct stat st {};
+  if (fstat(fileno(file_), &st) != 0 || S_ISDIR(st.st_mode)) {
+    Close();
+    return false;
+  }
+  return true;
+}
+
+bool clFile::Create(const std::string& path) {
+  Close();
+  file_ = std::fopen(path.c_str(), "wb");
+  return file_ != nullptr;
+}
+
+void clFile::Close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
+bool clFile::Read(void* buffer, int32_t n) {
+  if (!file_ || n < 0) return false;
+  if (n == 0) return true;
+  return std::fread(buffer, 1, static_cast<std::size_t>(n), file_) == static_cast<std::size_t>(n);
+}
+
+bool clFile::Write(const void* buffer, int32_t n) {
+  if (!file_ || n < 0) return false;
+  if (n == 0) return true;
+  return std::fwrite(buffer, 1, static_cast<std::size_t>(n), file_) == static_cast<std::size_t>(n);
+}
+
+int32_t clFile::Size() {
+  if (!file_) return 0;
+  std::fflush(file_);
+  struct stat st {};
+  if (fstat(fileno(file_), &st) != 0 || st.st_size > INT32_MAX) return 0;
+  return static_cast<int32_t>(st.st_size);
+}
+
+int64_t clFile::Skip(int64_t distance) {
+  if (!file_ || fseeko(file_, static_cast<off_t>(distance), SEEK_CUR) != 0) return -1;
+  return Position();
+}
+
+int64_t clFile::Position() { return file_ ? static_cast<int64_t>(ftello(file_)) : -1; }
+
+bool clFile::Seek(int64_t position) {
+  return file_ && position >= 0 && fseeko(file_, static_cast<off_t>(position), SEEK_SET) == 0;
+}
+
+std::unique_ptr<clMemory> clFile::ReadAll() {
+  if (!file_ || !Seek(0)) return nullptr;
+  struct stat st {};
+  if (fstat(fileno(file_), &st) != 0 || st.st_size >= INT32_MAX) return nullptr;
+  const auto size = static_cast<int32_t>(st.st_size);
+  auto block = std::make_unique<clMemory>();
+  if (!block->TryAllocate(size + 1)) return nullptr;
+  if (!Read(block->Data(), size)) return nullptr;
+  block->Data()[size] = 0;
+  return block;
+}
+
+// -------------------------------------------------------------- clDataFile
+
+bool clDataFile::Open(const std::string& name, const std::string& player) {
+  return clFile::Open(kest::DataFilePath(name, player));
+}
+
+bool clDataFile::Create(const std::string& name, const std::string& player) {
+  if (!kest::ContainsFolder(name)) kest::MakeDataFolders(player);
+  return clFile::Create(kest::DataFilePath(name, player));
+}
+
+void clDataFile::Delete(const std::string& name, const std::string& player) {
+  std::remove(kest::DataFilePath(name, player).c_str());
+}
+
+bool clDataFile::EnterPlayerFolder(const std::string& player) {
+  kest::MakeDataFolders(player);
+  return kest::SetFolder(kest::DataFilePath("", player));
+}
+
+// --------------------------------------------------------------- clPackage
+
+namespace {
+
+int32_t LittleInt32(const uint8_t* b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+                              (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
+}
+
+}  // namespace
+
+bool clPackage::Open(const std::string& path) {
+  if (!clFile::Open(path)) return false;
+  uint8_t header[8];
+  if (!Read(header, 8) || LittleInt32(header) != kTagPackage) {
+    Close();
+    return false;
+  }
+  const int64_t fileSize = Size();
+  const int32_t declared = LittleInt32(header + 4);
+  areaStart_ = 8;
+  // The chunk area ends where the header says, but never past the file.
+  areaEnd_ = declared < 0 ? areaStart_ : std::min<int64_t>(areaStart_ + declared, fileSize);
+  if (FindNext(kTagVersion) && length_ >= 4) {
+    uint8_t v[4];
+    if (Read(v, 4)) {
+      version_[0] = static_cast<int16_t>(v[0] | (v[1] << 8));
+      version_[1] = static_cast<int16_t>(v[2] | (v[3] << 8));
+    }
+  }
+  Seek(areaStart_);
+  tag_ = length_ = 0;
+  return true;
+}
+
+bool clPackage::FindNext(int32_t tag) {
+  for (;;) {
+    const int64_t pos = Position();
+    if (pos < areaStart_ || pos + 8 > areaEnd_) return false;
+    uint8_t header[8];
+    if (!Read(header, 8)) return false;
+    tag_ = LittleInt32(header);
+    length_ = LittleInt32(header + 4);
+    // A negative length or one past the area is damage: stop here.
+    if (length_ < 0 || pos + 8 + length_ > areaEnd_) return false;
+    if (tag_ == tag) return true;
+    if (Skip(length_) < 0) return false;
+  }
+}
+
+// ----------------------------------------------------------------- clChunk
+
+bool clChunk::Open(const std::string& path) {
+  package_ = std::make_unique<clPackage>();
+  if (!package_->Open(path)) {
+    package_.reset();
+    return false;
+  }
+  return true;
+}
+
+bool clChunk::Find(int32_t tag, int k) {
+  if (!package_ || k < 0 || !package_->Rewind()) return false;
+  for (int i = 0; i <= k; ++i) {
+    if (!package_->FindNext(tag)) return false;
+    if (i < k && package_->Skip(package_->Length()) < 0) return false;
+  }
+  tag_ = tag;
+  left_ = package_->Length();
+  return true;
+}
+
+int clChunk::Count(int32_t tag) {
+  if (!package_ || !package_->Rewind()) return 0;
+  int n = 0;
+  while (package_->FindNext(tag)) {
+    ++n;
+    if (package_->Skip(package_->Length()) < 0) break;
+  }
+  return n;
+}
+
+bool clChunk::ReadNumber(int32_t& value) {
+  uint8_t b[4];
+  if (!ReadBytes(b, 4)) return false;
+  value = LittleInt32(b);
+  return true;
+}
+
+bool clChunk::ReadBytes(void* buffer, int32_t n) {
+  if (!package_ || !package_->Read(buffer, n)) return false;
+  left_ -= n;
+  return true;
+}
+
+std::unique_ptr<clMemory> clChunk::ReadRest() {
+  if (!package_ || left_ < 0) return nullptr;
+  // A hostile length cannot ask for more than the file still holds.
+  const int64_t remaining = package_->Size() - package_->Position();
+  if (left_ > remaining) return nullptr;
+  auto block = std::make_unique<clMemory>();
+  if (!block->TryAllocate(left_)) return nullptr;
+  if (!ReadBytes(block->Data(), left_)) return nullptr;
+  return block;
+}
+
+// ------------------------------------------------------------ clFileFinder
+
+bool clFileFinder::First(const std::string& pattern) {
+  Close();
+  const auto cut = pattern.find_last_of(kest::kSeparator);
+  hasFolder_ = cut != std::string::npos;
+  folder_ = hasFolder_ ? pattern.substr(0, cut) : std::string();
+  const std::string mask = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
+  const std::string dir = cut == std::string::npos ? "." : (folder_.empty() ? "/" : folder_);
+  DIR* d = opendir(dir.c_str());
+  if (!d) return false;
+  while (dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
+    if ((name == "." || name == "..") && mask != name) continue;
+    struct stat st {};
+    const bool folder = stat((dir + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    entries_.emplace_back(name, folder);
+  }
+  closedir(d);
+  std::sort(entries_.begin(), entries_.end());
+  if (entries_.empty()) return false;
+  open_ = true;
+  index_ = 0;
+  name_ = entries_[0].first;
+  isFolder_ = entries_[0].second;
+  return true;
+}
+
+bool clFileFinder::Next() {
+  if (!open_ || index_ + 1 >= entries_.size()) return false;
+  ++index_;
+  name_ = entries_[index_].first;
+  isFolder_ = entries_[index_].second;
+  return true;
+}
+
+bool clFileFinder::Path(std::string& out) const {
+  if (!open_) return false;
+  out = hasFolder_ ? folder_ + kest::kSeparator + name_ : name_;
+  return true;
+}
+
+void clFileFinder::Close() {
+  open_ = false;
+  entries_.clear();
+  index_ = 0;
+}
+
+int clFileFinder::CountFiles(const std::string& pattern) {
+  clFileFinder finder;
+  if (!finder.First(pattern)) return 0;
+  int n = 1;
+  while (finder.Next()) ++n;
+  return n;
+}
+
+// ------------------------------------------------------------------ folders
+
+namespace kest {
+
+namespace {
+std::string& ProductNameStorage() {
+  static std::string product = "Tessellan";
+  return product;
+}
+}  // namespace
+
+bool ContainsFolder(const std::string& name) {
+#ifdef _WIN32
+  return name.find_first_of("\\/") != std::string::npos;
+#else
+  return name.find(kSeparator) != std::string::npos;
+#endif
+}
+
+std::string CurrentFolder() {
+  char buffer[4096];
+  if (!getcwd(buffer, sizeof buffer)) return {};
+  return Truncate(buffer, 4096);
+}
+
+bool SetFolder(const std::string& path) { return !path.empty() && chdir(path.c_str()) == 0; }
+
+bool EnterOrCreate(const std::string& path) {
+  if (SetFolder(path)) return true;
+  if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  return SetFolder(path);
+}
+
+std::string ProgramPath() {
+  char buffer[4096];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return {};
+  return std::string(buffer, static_cast<std::size_t>(n));
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
+}
+
+std::string DataRoot() {
+  const QString location = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  std::string root = QDir::toNativeSeparators(location).toStdString();
+  while (!root.empty() && root.back() == kSeparator) root.pop_back();
+  return root + kSeparator + "Vantrel" + kSeparator;
+}
+
+void SetProductName(const std::string& product) { ProductNameStorage() = Truncate(product, kPathCapacity); }
+
+const std::string& ProductName() { return ProductNameStorage(); }
+
+bool MakeDataFolders(const std::string& player) {
+  const std::string remembered = CurrentFolder();
+  bool ok = EnterOrCreate(DataRoot()) && EnterOrCreate(ProductName());
+  if (ok && !player.empty()) ok = EnterOrCreate(SafeFolderName(player));
+  SetFolder(remembered);
+  return ok;
+}
+
+std::string SafeFolderName(const std::string& player) {
+  static const char kRefused[] = "/\\:*?\"<>|%";
+  std::string out;
+  for (std::size_t i = 0; i < player.size(); ++i) {
+    const auto c = static_cast<unsigned char>(player[i]);
+    const bool escape = c < 0x20 || c == 0x7F || std::strchr(kRefused, c) != nullptr ||
+                        (i == 0 && c == '.') || (i + 1 == player.size() && (c == '.' || c == ' '));
+    if (escape) {
+      out += Format("%%%02X", c);
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::string NameFromFolder(const std::string& folder) {
+  std::string out;
+  for (std::size_t i = 0; i < folder.size(); ++i) {
+    if (folder[i] == '%' && i + 2 < folder.size() && std::isxdigit(static_cast<unsigned char>(folder[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(folder[i + 2]))) {
+      out += static_cast<char>(std::stoi(folder.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += folder[i];
+    }
+  }
+  return out;
+}
+
+std::string DataFilePath(const std::string& name, const std::string& player, std::size_t capacity) {
+  if (ContainsFolder(name)) return name;
+  const std::string folder = SafeFolderName(player);
+  const std::string base = DataRoot() + ProductName() + kSeparator;
+  if (name.size() + folder.size() + 1 >= capacity) return name;
+  if (folder.empty()) {
+    // No player: the file lives directly in the product folder.
+    if (base.size() + name.size() < capacity) return base + name;
+    return name;
+  }
+  if (base.size() + folder.size() + 1 + name.size() < capacity) return base + folder + kSeparator + name;
+  return folder + kSeparator + name;
+}
+
+}  // namespace kest

@@ -1,0 +1,15 @@
+#pragma once
+// Each subcommand takes its own arguments (after the subcommand's name) and
+// returns the process exit code.
+#include <string>
+#include <vector>
+
+using ToolArgs = std::vector<std::string>;
+
+struct ToolCommand {
+  const char* name;
+  const char* usage;
+  int (*run)(const ToolArgs& args);
+};
+
+int ToolRandom(const ToolArgs& args);

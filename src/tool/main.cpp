@@ -1,0 +1,30 @@
+#include <cstdio>
+#include <cstring>
+
+#include "tool/commands.h"
+
+namespace {
+
+const ToolCommand kCommands[] = {
+    {"random", "random SEED [COUNT]      values of the deal generator after Seed(SEED)", &ToolRandom},
+};
+
+void Usage() {
+  std::fprintf(stderr, "usage: tsln-tool COMMAND ARGS...\ncommands:\n");
+  for (const ToolCommand& c : kCommands) std::fprintf(stderr, "  %s\n", c.usage);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    Usage();
+    return 2;
+  }
+  for (const ToolCommand& c : kCommands) {
+    if (std::strcmp(argv[1], c.name) == 0) return c.run(ToolArgs(argv + 2, argv + argc));
+  }
+  std::fprintf(stderr, "tsln-tool: unknown command \"%s\"\n", argv[1]);
+  Usage();
+  return 2;
+}
