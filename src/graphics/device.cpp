@@ -1,0 +1,84 @@
+#include "graphics/device.h"
+
+#include <algorithm>
+
+#include <QPainter>
+
+#include "graphics/datapath.h"
+#include "kestlib/context.h"
+#include "kestlib/file.h"
+
+// ---------------------------------------------------------------- clDevice
+
+bool clDevice::CreateSurface(int32_t w, int32_t h, clImage& image) {
+  if (w < 1 || h < 1 || int64_t{w} * h * 4 > INT32_MAX) return false;
+  auto bits = std::make_unique<clMemory>();
+  if (!bits->TryAllocate(w * h * 4)) return false;
+  Free();
+  bits_ = std::move(bits);
+  width_ = w;
+  height_ = h;
+  surface_ = QImage(bits_->Data(), w, h, w * 4, QImage::Format_RGB32);
+  image.ViewMemory(bits_->Data(), w, h, w * 4);
+  return true;
+}
+
+void clDevice::Blit(QPainter& painter, int32_t destX, int32_t destY, const clRect& rect) {
+  if (surface_.isNull()) return;
+  const int32_t left = std::max(rect.left, 0), top = std::max(rect.top, 0);
+  const int32_t right = std::min(rect.right, width_), bottom = std::min(rect.bottom, height_);
+  if (right <= left || bottom <= top) return;
+  destX += left - rect.left;
+  destY += top - rect.top;
+  // Fills leave alpha 0 in the background; the screen wants opaque pixels.
+  clImage view;
+  view.ViewMemory(bits_->Data(), width_, height_, width_ * 4);
+  for (int32_t y = top; y < bottom; ++y) {
+    uint8_t* p = view.PixelAt(left, y);
+    for (int32_t x = left; x < right; ++x, p += 4) p[3] = 255;
+  }
+  // The QImage sees the rows bottom-up: flip while drawing.
+  const int32_t w = right - left, h = bottom - top;
+  painter.save();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.translate(destX, destY + h);
+  painter.scale(1, -1);
+  painter.drawImage(QRect(0, 0, w, h), surface_, QRect(left, height_ - bottom, w, h));
+  painter.restore();
+}
+
+void clDevice::Free() {
+  surface_ = QImage();
+  bits_.reset();
+  width_ = height_ = 0;
+}
+
+// ----------------------------------------------------------------- clCache
+
+namespace {
+
+struct InterfaceCache {
+  std::string path;
+  clImage image;
+};
+
+InterfaceCache& Cache() {
+  static InterfaceCache cache{graphics::ProgramFilePath("tsln.iface"), {}};
+  return cache;
+}
+
+}  // namespace
+
+bool clCache::GetInterfaceImage(clImage& view, int32_t x, int32_t y, int32_t w, int32_t h) {
+  InterfaceCache& cache = Cache();
+  if (cache.image.IsEmpty() && !cache.image.LoadFile(cache.path)) return false;
+  if (w == 0) w = cache.image.Width() - x;
+  if (h == 0) h = cache.image.Height() - y;
+  view.View(cache.image, x, y, w, h);
+  return !view.IsEmpty();
+}
+
+void clCache::SetInterfaceFile(const std::string& path) {
+  Cache().path = path;
+  Cache().image.Free();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The off-screen surface behind the main window, and the interface image.
+#include <cstdint>
+#include <string>
+
+#include <QImage>
+
+#include "graphics/image.h"
+
+class QPainter;
+
+// A 32-bit surface whose bytes are both a clImage view (drawn by our own
+// code, bottom row first) and a QImage of the same memory (shown on screen).
+class clDevice {
+ public:
+  clDevice() = default;
+  ~clDevice() { Free(); }
+  clDevice(const clDevice&) = delete;
+  clDevice& operator=(const clDevice&) = delete;
+
+  // Replaces any earlier surface by a w x h one (transparent black) and lays
+  // `image` over its pixels. False when w or h is below 1 or the memory
+  // cannot be had; the old surface is then kept. Views of an old surface
+  // are invalid after a successful call.
+  bool CreateSurface(int32_t w, int32_t h, clImage& image);
+  // Copies one rectangle of the surface (top-left coordinates) to the
+  // painter at (destX, destY): one draw call, nothing for an empty or
+  // outside rectangle. The copied pixels are made opaque first.
+  void Blit(QPainter& painter, int32_t destX, int32_t destY, const clRect& rect);
+  void Free();
+
+  bool IsValid() const { return !surface_.isNull(); }
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
+
+ private:
+  std::unique_ptr<clMemory> bits_;
+  QImage surface_;  // rows appear upside down: row 0 is the bottom row
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+};
+
+// The interface image "tsln.iface" (a PNG in the program folder), loaded on
+// first use and kept for the program's life.
+class clCache {
+ public:
+  // Makes `view` a view of the interface image at (x, y), w x h; w = 0 means
+  // up to the right edge, h = 0 up to the bottom. False (and no image kept)
+  // when the file cannot be decoded.
+  static bool GetInterfaceImage(clImage& view, int32_t x, int32_t y, int32_t w = 0, int32_t h = 0);
+  // Reads another file from now on and forgets the loaded image (tests).
+  static void SetInterfaceFile(const std::string& path);
+};
