@@ -4,7 +4,6 @@
 
 #include <QPainter>
 
-#include "graphics/datapath.h"
 #include "kestlib/context.h"
 #include "kestlib/file.h"
 
@@ -63,7 +62,7 @@ struct InterfaceCache {
 };
 
 InterfaceCache& Cache() {
-  static InterfaceCache cache{graphics::ProgramFilePath("tsln.iface"), {}};
+  static InterfaceCache cache{"tsln.iface", {}};
   return cache;
 }
 

@@ -40,8 +40,8 @@ class clDevice {
   int32_t height_ = 0;
 };
 
-// The interface image "tsln.iface" (a PNG in the program folder), loaded on
-// first use and kept for the program's life.
+// The interface image "tsln.iface" (a PNG in the current folder, which is
+// the program's data folder), loaded on first use and kept for the program's life.
 class clCache {
  public:
   // Makes `view` a view of the interface image at (x, y), w x h; w = 0 means

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #include "kestlib/context.h"
 #include "kestlib/file.h"
@@ -407,4 +408,59 @@ void clImage::SetPixel(int32_t x, int32_t y, uint32_t argb) {
   if (IsEmpty() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
   uint8_t* p = PixelAt(x, y);
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(argb >> (8 * i));
+}
+
+namespace {
+
+// One pass of the area-averaging reduction over premultiplied float pixels:
+// n source samples become m, each destination sample the mean of the source
+// span it covers (partial pixels by their covered fraction).
+void AverageLine(const float* src, size_t srcStep, int32_t n, float* dst, size_t dstStep, int32_t m) {
+  const double scale = double{static_cast<double>(n)} / m;
+  for (int32_t i = 0; i < m; ++i) {
+    const double from = i * scale, to = (i + 1) * scale;
+    float sum[4] = {0, 0, 0, 0};
+    for (auto k = static_cast<int32_t>(from); k < n && k < to; ++k) {
+      const double weight = std::min<double>(to, k + 1) - std::max<double>(from, k);
+      const float* p = src + k * srcStep;
+      for (int c = 0; c < 4; ++c) sum[c] += static_cast<float>(p[c] * weight);
+    }
+    float* d = dst + i * dstStep;
+    for (int c = 0; c < 4; ++c) d[c] = static_cast<float>(sum[c] / scale);
+  }
+}
+
+}  // namespace
+
+bool clImage::ScaleArea(const clImage& src, int32_t w, int32_t h) {
+  if (src.IsEmpty() || &src == this || w < 1 || h < 1) return false;
+  const int32_t sw = src.width_, sh = src.height_;
+  // Premultiplied source, then rows reduced, then columns.
+  std::vector<float> in(static_cast<size_t>(sw) * sh * 4), mid(static_cast<size_t>(w) * sh * 4),
+      out(static_cast<size_t>(w) * h * 4);
+  for (int32_t y = 0; y < sh; ++y) {
+    const uint8_t* p = src.Row(y);
+    float* q = in.data() + static_cast<size_t>(y) * sw * 4;
+    for (int32_t x = 0; x < sw; ++x, p += 4, q += 4) {
+      const float a = p[3] / 255.0f;
+      q[0] = p[0] * a, q[1] = p[1] * a, q[2] = p[2] * a, q[3] = p[3];
+    }
+  }
+  for (int32_t y = 0; y < sh; ++y)
+    AverageLine(in.data() + static_cast<size_t>(y) * sw * 4, 4, sw, mid.data() + static_cast<size_t>(y) * w * 4, 4, w);
+  for (int32_t x = 0; x < w; ++x)
+    AverageLine(mid.data() + static_cast<size_t>(x) * 4, static_cast<size_t>(w) * 4, sh, out.data() + static_cast<size_t>(x) * 4,
+                static_cast<size_t>(w) * 4, h);
+  if (!CreateImage(w, h)) return false;
+  for (int32_t y = 0; y < h; ++y) {
+    uint8_t* d = Row(y);
+    const float* q = out.data() + static_cast<size_t>(y) * w * 4;
+    for (int32_t x = 0; x < w; ++x, d += 4, q += 4) {
+      const float a = q[3];
+      const float unmul = a > 0 ? 255.0f / a : 0.0f;
+      for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(std::clamp(q[c] * unmul + 0.5f, 0.0f, 255.0f));
+      d[3] = static_cast<uint8_t>(std::clamp(a + 0.5f, 0.0f, 255.0f));
+    }
+  }
+  return true;
 }

@@ -80,6 +80,8 @@ class clImage {
   // Takes a memory BMP file image (file header, information header, palette,
   // pixels). 32-bit bitmaps are used in place; other depths are converted.
   bool LoadImage(std::unique_ptr<clMemory> block);
+  // LoadFile without any message, for callers that only want to know.
+  bool DecodeFile(const std::string& path);
   // Decoders without messages, for callers that report failures themselves.
   bool DecodePng(const std::string& path);
   bool DecodeJpeg(const std::string& path);
@@ -118,6 +120,9 @@ class clImage {
   // This image becomes src turned a quarter turn counter-clockwise: source
   // column c, row r goes to column r, row srcWidth - 1 - c.
   bool RotateLeft(const clImage& src);
+  // This image becomes src reduced (or enlarged) to w x h by area
+  // averaging; colour is weighted by alpha so transparent pixels add none.
+  bool ScaleArea(const clImage& src, int32_t w, int32_t h);
   // An owned copy of src (all four channels).
   bool Duplicate(const clImage& src);
 
@@ -144,6 +149,7 @@ class clImage {
   void TakeBlock(std::unique_ptr<clMemory> block, uint8_t* pixels, int32_t w, int32_t h, int32_t stride);
   void BecomeView(uint8_t* pixels, int32_t w, int32_t h, int32_t stride);
   bool ConvertBmp(std::unique_ptr<clMemory> block);
+  bool ReadFile(const std::string& path, bool report);
 
   std::unique_ptr<clMemory> block_;
   uint8_t* pixels_ = nullptr;

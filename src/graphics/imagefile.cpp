@@ -283,22 +283,26 @@ bool clImage::LoadImage(std::unique_ptr<clMemory> block) {
   return false;
 }
 
-bool clImage::LoadFile(const std::string& path) {
+bool clImage::LoadFile(const std::string& path) { return ReadFile(path, true); }
+
+bool clImage::DecodeFile(const std::string& path) { return ReadFile(path, false); }
+
+bool clImage::ReadFile(const std::string& path, bool report) {
   const std::string ext = Extension(path);
   if ((ext == "png" || ext == "iface") && DecodePng(path)) return true;
   if ((ext == "jpg" || ext == "jpeg") && DecodeJpeg(path)) return true;
   Free();
   clFile file;
   if (!file.Open(path)) {
-    ShowImageMessage(kest::Format("Cannot find '%s' file.", path.c_str()));
+    if (report) ShowImageMessage(kest::Format("Cannot find '%s' file.", path.c_str()));
     return false;
   }
   std::unique_ptr<clMemory> block = file.ReadAll();
   if (!block) {
-    ShowImageMessage(kest::Format("Unable to load '%s' file.", path.c_str()));
+    if (report) ShowImageMessage(kest::Format("Unable to load '%s' file.", path.c_str()));
     return false;
   }
   if (DecodeBmp(std::move(block))) return true;
-  ShowImageMessage("Unable to load bitmap file.");
+  if (report) ShowImageMessage("Unable to load bitmap file.");
   return false;
 }

@@ -1,0 +1,173 @@
+#pragma once
+// The one display of the main window: the back buffer every game draws on,
+// the background behind the board, the tile set and symbols at the tile size
+// the board and window call for, and the translucent shade and overlay images.
+//
+// Coordinates on the surface are game coordinates: the logical area is at
+// least as large as the window and the board is centred in it. Each level up
+// shifts a tile DX left and DY up, so the sides of the tiles show to the
+// right and below.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/tile.h"
+#include "graphics/device.h"
+#include "graphics/image.h"
+#include "graphics/tileset.h"
+
+class QPainter;
+class clSettings;
+
+class clDisplay {
+ public:
+  static constexpr int32_t kMinAreaWidth = 640;
+  static constexpr int32_t kMinAreaHeight = 480;
+  static constexpr int kShades = 8;
+  static constexpr int kOverlays = 8;
+  static constexpr clColour kFallbackColour = 0x8000;  // green
+  static constexpr const char* kDefaultTileSet = "tsln.tiles";
+
+  // Reads and writes the options through `settings` (tile set in use, tile
+  // size limits, virtual screen, shade colour, background choice, window
+  // placement, the game-list-shown flag).
+  explicit clDisplay(clSettings& settings);
+  clDisplay(const clDisplay&) = delete;
+  clDisplay& operator=(const clDisplay&) = delete;
+
+  // ---- wiring (before Initialize)
+  // The installed tile sets (BuildTileSetList); owned by the caller.
+  void SetTileSetList(const std::vector<clTileSetInfo>* list) { tileSets_ = list; }
+  // Where changed rectangles (game coordinates) are reported: the
+  // interface's InvalidateGameRect.
+  void SetChangeSink(std::function<void(const clRect&)> sink) { changeSink_ = std::move(sink); }
+  void SetSymbolsPath(std::string path) { symbolsPath_ = std::move(path); }
+
+  // ---- life
+  // Builds surface, background and tile set at start-up. False when any
+  // step fails (the program does not start); everything made is freed.
+  bool Initialize();
+  // Loads the set named by "tiles" at the size the board needs; on failure
+  // "tiles" becomes "tsln.tiles" and that is tried once.
+  bool ChangeTiles();
+  // A game announces its board extent; false and no change when any number
+  // is below 1. Loads another size when the tile size to use changes.
+  bool SetBoard(int32_t columns, int32_t rows, int32_t levels, int32_t flag = 0);
+  // The window's client area changed: the area becomes at least the window
+  // and large enough for the board at the smallest permitted size.
+  void Resize(int32_t clientWidth, int32_t clientHeight);
+  // The TILE size to load for the current set, board and area.
+  int ChooseTileSize() const;
+  // Sets the logical area; the surface only grows. False when w or h < 1,
+  // nothing changes, or a larger surface cannot be had.
+  bool GrowArea(int32_t w, int32_t h);
+
+  void SetOverlay(int i, clColour colour, int32_t alpha);
+  void RebuildShades();
+  void RebuildOverlays();
+  // Renders the background image for the current choice (not while the game
+  // list is shown).
+  void DrawBackground();
+  // Copies the background into the surface, inside clip or everywhere.
+  void RestoreBackground(const clRect* clip = nullptr);
+
+  // ---- geometry (surface = game coordinates)
+  struct clPoint {
+    int32_t x = 0, y = 0;
+  };
+  clPoint TileToScreen(double x, double y, double z) const;
+  // False (and nothing to draw) for a tile out of play.
+  bool TileToScreen(const clTile& tile, int32_t& sx, int32_t& sy) const;
+  double ScreenToTileX(int32_t sx) const;
+  double ScreenToTileY(int32_t sy) const;
+  // The whole tile image (face and sides) and the top face alone.
+  clRect ImageRect(const clTile& tile) const;
+  clRect FaceRect(const clTile& tile) const;
+
+  // ---- drawing into the surface; each reports what changed unless
+  // `report` is false.
+  void DrawTile(const clTile& tile, const clRect* clip = nullptr, bool report = true);
+  void DrawBack(const clTile& tile, const clRect* clip = nullptr, bool report = true);
+  void DrawGlyph(int i, double x, double y, const clRect* clip = nullptr);
+  void ReportChanged(const clRect& rect) const;
+
+  // Copies `rect` of the surface to the painter at (destX, destY): the
+  // window's paint.
+  void Blit(QPainter& painter, int32_t destX, int32_t destY, const clRect& rect);
+
+  // ---- state
+  clImage& Surface() { return surface_; }
+  const clImage& Background() const { return background_; }
+  const clTileSet& TileSet() const { return tileSet_; }
+  const clSymbols& Symbols() const { return symbols_; }
+  // The image drawn for a face (rotated when asked and present); null for a
+  // face out of range.
+  const clImage* FaceImage(TileFace face, bool rotated) const;
+  // The blank front or back body, upright or rotated.
+  const clImage& Body(bool back, bool rotated) const;
+  const clImage& ShadeImage(int k, bool rotated = false) const;
+  const clImage& OverlayImage(int i, bool rotated = false) const;
+
+  int32_t AreaWidth() const { return areaWidth_; }
+  int32_t AreaHeight() const { return areaHeight_; }
+  clRect Area() const { return {0, 0, areaWidth_, areaHeight_}; }
+  int32_t TileWidth() const { return tileSet_.Width(); }
+  int32_t TileHeight() const { return tileSet_.Height(); }
+  int32_t DepthX() const { return tileSet_.DepthX(); }
+  int32_t DepthY() const { return tileSet_.DepthY(); }
+  int32_t BoardColumns() const { return boardColumns_; }
+  int32_t BoardRows() const { return boardRows_; }
+  int32_t BoardLevels() const { return boardLevels_; }
+  int32_t BoardFlag() const { return boardFlag_; }
+  const std::string& TileSetPath() const { return tileSetPath_; }
+  int SizeIndex() const { return sizeIndex_; }
+  // The area is larger than the window: the interface shows scroll bars.
+  bool VirtualScreenActive() const;
+
+  // A tile size within the "mintilewidth" ... "maxtileheight" limits.
+  bool IsPermitted(int32_t width, int32_t height) const;
+  // The installed set named by "tiles", or null.
+  const clTileSetInfo* SetInUse() const;
+
+ private:
+  struct clNeed {
+    int32_t width = 0, height = 0;
+  };
+  clNeed Needed(const clTileSetInfo& info, int k) const;
+  bool PermittedSize(const clTileSetInfo& info, int k) const;
+  int64_t SizeArea(const clTileSetInfo& info, int k) const;
+  // The only permitted size, or -1; `candidate` gets the first permitted
+  // size (0 when none).
+  int SinglePermittedSize(const clTileSetInfo& info, int& candidate) const;
+  bool LoadSetInUse();
+  bool LoadPicture(const std::string& path);
+  void BuildTinted(std::array<clImage, 8>& upright, std::array<clImage, 8>& rotated, int i, clColour colour,
+                   int32_t alpha);
+  void DrawFace(const clImage& image, bool invert, int32_t sx, int32_t sy, const clRect* clip);
+
+  clSettings& settings_;
+  const std::vector<clTileSetInfo>* tileSets_ = nullptr;
+  std::function<void(const clRect&)> changeSink_;
+  std::string symbolsPath_ = kSymbolsFile;
+
+  clDevice device_;
+  clImage surface_;
+  clImage background_;
+  clImage picture_;
+  std::string picturePath_;  // what picture_ holds
+  clTileSet tileSet_;
+  clSymbols symbols_;
+
+  int32_t areaWidth_ = 0, areaHeight_ = 0;
+  int32_t clientWidth_ = 0, clientHeight_ = 0;
+  int32_t boardColumns_ = 0, boardRows_ = 0, boardLevels_ = 1, boardFlag_ = 0;
+  std::string tileSetPath_;
+  int sizeIndex_ = -1;
+
+  std::array<clImage, kShades> shades_, rotatedShades_;
+  std::array<clImage, kOverlays> overlays_, rotatedOverlays_;
+  std::array<clColour, kOverlays> overlayColour_{};
+  std::array<int32_t, kOverlays> overlayAlpha_{};
+};

@@ -1,0 +1,28 @@
+#pragma once
+// Reading the numbers of TILE and SYMB chunks (inside the graphics library).
+#include <cstdint>
+#include <vector>
+
+#include "graphics/tileset.h"
+#include "kestlib/file.h"
+
+namespace tileio {
+
+// A "[custom]" picture: 9 columns and 5 rows of cells; its own size has
+// sides 8 pixels thick.
+constexpr int32_t kGridColumns = 9;
+constexpr int32_t kGridRows = 5;
+constexpr int32_t kCustomDepth = 8;
+constexpr int32_t kCustomFaces = 42;
+constexpr int32_t kBlankFace = 42;
+
+bool ReadNumbers(clChunk& chunk, int32_t* out, int count);
+// count (x, y) pairs; false for a negative count or one the chunk cannot hold.
+bool ReadPairs(clChunk& chunk, int32_t count, std::vector<int32_t>& pairs);
+// The 17 header numbers with their checks, then the pairs; raises `context`
+// for a bad header and "clChunk::ReadNumber" for short pairs.
+void ReadHeader(clChunk& chunk, TileSetHeader& header, std::vector<int32_t>& pairs, const char* context);
+// Column and row of face f in a "[custom]" picture (42: the blank tile).
+void GridCell(int32_t face, int32_t& column, int32_t& row);
+
+}  // namespace tileio
