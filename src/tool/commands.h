@@ -13,3 +13,5 @@ struct ToolCommand {
 };
 
 int ToolRandom(const ToolArgs& args);
+int ToolDeal(const ToolArgs& args);
+int ToolLayout(const ToolArgs& args);

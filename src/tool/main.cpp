@@ -7,6 +7,8 @@ namespace {
 
 const ToolCommand kCommands[] = {
     {"random", "random SEED [COUNT]      values of the deal generator after Seed(SEED)", &ToolRandom},
+    {"deal", "deal LAYOUT NUMBER [--random]   the deal of a game number, one line per place", &ToolDeal},
+    {"layout", "layout FILE              a layout's name, extent, places and lists", &ToolLayout},
 };
 
 void Usage() {

@@ -1,0 +1,78 @@
+#pragma once
+// Deals the faces of MahJongg sets onto a board: random (then shuffled until
+// a move exists) or guaranteed winnable (built backwards in pairs). Every
+// draw comes from the given generator in a fixed order, so a game number
+// always gives the same deal.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "graphics/tileface.h"
+#include "kestlib/random.h"
+#include "matching/layout.h"
+
+class clDeal {
+ public:
+  static constexpr int kMaxPlaces = clLayout::kMaxPlaces;
+  static constexpr int kBlock = tileface::kFullSet;  // 144 faces, 72 pairs
+  // A run of failures ends with a partial deal once the places still to
+  // fill are within retries / 100.
+  static constexpr int kRetriesPerPlace = 100;
+  // The shuffle loop stops after this many shuffles without a free pair
+  // (only a stuck generator or a board without two free places gets there).
+  static constexpr int kMaxShuffles = 10000;
+
+  clDeal(clLayout& board, clRandom& random) : board_(board), random_(random) {}
+
+  // Four blocks of the full set; a block is shuffled (flowers, seasons,
+  // then its 72 pairs) only when the board has places beyond its start.
+  void MakePairList();
+  // faceList in record order on the first N (rounded down to even) places.
+  void DealRandom();
+  // Shuffles the faces of the tiles in play among themselves.
+  void ShuffleInPlay();
+  // ShuffleInPlay at least once, then again while no two free tiles in play
+  // match. False when it had to give up (see kMaxShuffles), or when fewer
+  // than two tiles are free so no shuffle could help.
+  bool ShuffleUntilPair();
+
+  // A deal whose pairs, taken in the reverse order of placement, clear the
+  // board. True when every place got a tile; false for a partial deal after
+  // a long run of failures (the places left out are not in play).
+  bool DealGuaranteed(bool resetRetries);
+
+  // Unplaced, placeable places in record order into the candidates.
+  int FirstCandidates();
+  // Keeps those of the first count candidates still unplaced and placeable.
+  int SecondCandidates(int count);
+  // Whether an unplaced place may receive a tile now.
+  bool Placeable(int id);
+
+  int Retries() const { return retries_; }
+  const std::array<TileFace, kMaxPlaces>& FaceList() const { return faceList_; }
+  const int32_t* Candidates() const { return candidates_.data(); }
+  // Place numbers of the last guaranteed deal in the order they were
+  // placed, two per pair.
+  const std::vector<int32_t>& PlacementOrder() const { return placed_; }
+
+ private:
+  bool LeftChainEmpty(int id);
+  bool RightChainEmpty(int id);
+  void NewScan();
+  bool PlaceableNow(int id);
+  void Put(int id, TileFace face);
+  bool IsPlaced(int id) const { return board_.Place(id).inPlay; }
+  int Draw(int n) { return random_.Next(0, n); }
+
+  clLayout& board_;
+  clRandom& random_;
+  std::array<TileFace, kMaxPlaces> faceList_{};
+  std::array<int32_t, kMaxPlaces> candidates_{};
+  std::vector<int32_t> placed_;
+  int retries_ = 0;
+  // Chain answers depend only on what is placed, so one scan of the board
+  // computes each at most once: scan number when known, and the answer.
+  uint32_t scan_ = 0;
+  std::array<uint32_t, kMaxPlaces> leftScan_{}, rightScan_{};
+  std::array<bool, kMaxPlaces> leftEmpty_{}, rightEmpty_{};
+};

@@ -1,0 +1,128 @@
+#include "matching/layoutimport.h"
+
+#include <cctype>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "kestlib/file.h"
+#include "kestlib/text.h"
+#include "matching/layoutfile.h"
+
+namespace layoutimport {
+namespace {
+
+constexpr int kKyodaiLevels = 5, kKyodaiRows = 20, kKyodaiColumns = 34;
+constexpr std::size_t kKyodaiGrid = kKyodaiLevels * kKyodaiRows * kKyodaiColumns;
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+template <typename Reader>
+bool ReadText(const std::string& path, Reader reader) {
+  clFile file;
+  if (!file.Open(path)) return false;
+  std::unique_ptr<clMemory> memory = file.ReadAll();
+  if (!memory) return false;
+  return reader(reinterpret_cast<const char*>(memory->Data()), static_cast<std::size_t>(memory->Size() - 1));
+}
+
+// A hexadecimal number of at most eight digits, the whole text.
+bool ParseHex(std::string_view text, uint32_t& value) {
+  if (text.empty() || text.size() > 8) return false;
+  value = 0;
+  for (char c : text) {
+    const int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                  : (c >= 'a' && c <= 'f')                    ? c - 'a' + 10
+                  : (c >= 'A' && c <= 'F')                    ? c - 'A' + 10
+                                                              : -1;
+    if (d < 0) return false;
+    value = value * 16 + static_cast<uint32_t>(d);
+  }
+  return true;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+bool ParseKyodai(const char* text, std::size_t size, clImportedLayout& out) {
+  const std::string_view all(text, size);
+  if (all.substr(0, 6) != "Kyodai") return false;
+  std::size_t p = 6;
+  while (p < size && !IsLineEnd(text[p])) ++p;
+  while (p < size && IsBlank(text[p])) ++p;
+  const std::size_t nameStart = p;
+  while (p < size && !IsLineEnd(text[p])) ++p;
+  std::string name(all.substr(nameStart, p - nameStart));
+  if (const std::size_t by = name.find(" by "); by != std::string::npos) name.resize(by);
+  while (p < size && IsBlank(text[p])) ++p;
+  if (size - p < kKyodaiGrid) return false;
+  std::vector<clPlacePosition> places;
+  for (std::size_t k = 0; k < kKyodaiGrid; ++k) {
+    const char c = text[p + k];
+    if (c != '0' && c != '1') return false;
+    if (c == '0') continue;
+    if (places.size() == static_cast<std::size_t>(layoutfile::kMaxPlaces)) return false;
+    const auto column = static_cast<int>(k % kKyodaiColumns);
+    const auto row = static_cast<int>(k / kKyodaiColumns % kKyodaiRows);
+    const auto level = static_cast<int>(k / (kKyodaiColumns * kKyodaiRows));
+    places.push_back({column * 0.5, row * 0.5, static_cast<double>(level)});
+  }
+  out.name = kest::Truncate(name, layoutfile::kNameCapacity);
+  out.places = std::move(places);
+  return true;
+}
+
+bool ReadKyodai(const std::string& path, clImportedLayout& out) {
+  return ReadText(path, [&](const char* t, std::size_t n) { return ParseKyodai(t, n, out); });
+}
+
+bool ParseNumTiles(const char* text, std::size_t size, const std::string& name, clImportedLayout& out) {
+  std::vector<clPlacePosition> places(layoutfile::kMaxPlaces);
+  long count = -1;
+  std::size_t p = 0;
+  while (p < size) {
+    std::size_t end = p;
+    while (end < size && !IsLineEnd(text[end])) ++end;
+    std::string_view line(text + p, end - p);
+    p = end + 1;
+    while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+    if (line.empty() || line.front() == ';') continue;
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    const std::string_view key = Trim(line.substr(0, eq));
+    const std::string_view value = Trim(line.substr(eq + 1));
+    if (kest::EqualsNoCase(key, "NumTiles")) {
+      if (value.empty() || value.size() > 4) return false;
+      count = 0;
+      for (char c : value) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        count = count * 10 + (c - '0');
+      }
+      if (count > layoutfile::kMaxPlaces) return false;
+      continue;
+    }
+    uint32_t index = 0, v = 0;
+    if (key.size() != 2 || !ParseHex(key, index)) continue;
+    if (index >= static_cast<uint32_t>(layoutfile::kMaxPlaces) || !ParseHex(value, v)) return false;
+    places[index] = {(v >> 16) * 0.5, ((v >> 8) & 255) * 0.5, static_cast<double>(v & 255)};
+  }
+  // Without a count this is not a pattern file (and another reader may
+  // still take it).
+  if (count <= 0) return false;
+  places.resize(static_cast<std::size_t>(count));
+  out.name = kest::Truncate(name, layoutfile::kNameCapacity);
+  out.places = std::move(places);
+  return true;
+}
+
+bool ReadNumTiles(const std::string& path, clImportedLayout& out) {
+  return ReadText(path, [&](const char* t, std::size_t n) { return ParseNumTiles(t, n, path, out); });
+}
+
+}  // namespace layoutimport
