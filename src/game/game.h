@@ -5,24 +5,7 @@
 // operations; the base supplies a default for each.
 #include <string>
 
-// A notification sent to the main window by one of its controls (tool tip
-// requests of tool bar buttons, list view events).
-struct clNotification {
-  int controlId = 0;  // the control that sends it
-  int code = 0;       // what happened
-  int itemId = 0;     // the tool bar command or list item concerned
-  // Tool tip requests are answered by filling this text.
-  std::string* text = nullptr;
-};
-
-// Notification codes the games see.
-namespace notify {
-constexpr int kToolTip = 1;      // text is wanted for the button itemId
-constexpr int kItemChanged = 2;  // list view selection changed
-constexpr int kItemActivated = 3;
-constexpr int kColumnClick = 4;  // itemId is the column
-constexpr int kRightClick = 5;
-}  // namespace notify
+#include "kestlib/ui/message.h"  // clNotification
 
 class clGame {
  public:
@@ -63,7 +46,7 @@ class clGame {
   virtual void MouseMove(int /*x*/, int /*y*/) {}
   virtual void DoubleClick(int /*x*/, int /*y*/) {}
   virtual void UpdateLayout() {}
-  virtual void Notify(const clNotification& /*notification*/) {}
+  virtual void Notify(clNotification& /*notification*/) {}
   virtual void ChangePlayer(const std::string& player);
   virtual void Refresh();
   virtual void AnimationStep() {}
