@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fnmatch.h>
 #include <new>
@@ -334,6 +335,13 @@ std::string ProgramPath() {
   const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n <= 0) return {};
   return std::string(buffer, static_cast<std::size_t>(n));
+}
+
+std::string DataFolder() {
+  if (const char* dir = std::getenv("TSLN_DATA_DIR"); dir && *dir) return dir;
+  const std::string program = ProgramPath();
+  const auto cut = program.find_last_of(kSeparator);
+  return cut == std::string::npos ? CurrentFolder() : program.substr(0, cut);
 }
 
 bool FileExists(const std::string& path) {

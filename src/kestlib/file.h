@@ -164,6 +164,9 @@ std::string CurrentFolder();
 bool SetFolder(const std::string& path);
 bool EnterOrCreate(const std::string& path);
 std::string ProgramPath();
+// The folder of the installed data files: TSLN_DATA_DIR when set, else the
+// folder of the running program (programs and data lie side by side).
+std::string DataFolder();
 bool FileExists(const std::string& path);
 
 // The per-user data root: the user's data location followed by "/Vantrel/";
