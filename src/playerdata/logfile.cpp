@@ -1,0 +1,397 @@
+#include "playerdata/logfile.h"
+
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "kestlib/file.h"
+#include "kestlib/random.h"
+#include "kestlib/text.h"
+
+namespace {
+
+// ------------------------------------------------------------ check value
+// These constants are part of the file format. Changing any of them makes
+// every existing log unreadable; a test pins known lines to them.
+
+constexpr int32_t kCheckSeed = 177637;
+constexpr uint32_t kMaskRandom = 0x5B1D7A93u;
+constexpr uint32_t kMaskGuaranteed = 0xA4C2E68Fu;
+constexpr int kTableSize = 256;
+
+constexpr std::array<uint32_t, kTableSize> kFixedTable = {
+    0xCC10F906, 0x8AE96666, 0x96BF6940, 0x31E357F2, 0xC17E0959, 0x63B23EB4,
+    0xC321F9A7, 0xB4DA31CF, 0x16D92493, 0x17919F03, 0xBE0105F0, 0xE47AFFF3,
+    0xB1925C93, 0x1D425BC8, 0x1A5BD8DA, 0x591D33E1, 0x459443E9, 0x443AF98C,
+    0xF1DE032E, 0x82F14CA4, 0x8A73F9E3, 0x986E6F25, 0x98A968B8, 0x9F1363E4,
+    0xD46422E5, 0xDAEE71D6, 0x4D73DBFC, 0x5947180E, 0x04791C40, 0x76E97ECB,
+    0x8A7192A3, 0x5EE66DAB, 0x1F85D454, 0xA3579BD9, 0x04FF5ADF, 0xFBCE7986,
+    0x8800DD1F, 0x90FAD021, 0xBB1C8AE7, 0x8CE40427, 0xB6B677BF, 0x66888265,
+    0xDFA6844D, 0x8D270A4F, 0x2F052B7D, 0xDFEB3742, 0x31A3ADAB, 0xF564302B,
+    0xAAA39A4F, 0x9EF72767, 0x159ACF02, 0x63F14032, 0x0691349F, 0xA3979508,
+    0x85478DB3, 0x1A99913B, 0x82C29BA6, 0x895DF4DF, 0xA67C8592, 0x86A276BF,
+    0x40A8A735, 0xCDAF15BB, 0xFE052695, 0xD097B507, 0xD0AEE6FD, 0x4E648625,
+    0x2DB91835, 0xD5C8744A, 0x2C5F1CFC, 0x0EB36C6C, 0x5A9E6BF6, 0x0D295DC3,
+    0x10E22DE9, 0xEFD1DA55, 0x19B766C1, 0xDA896C34, 0x50C706F9, 0xC23BD1B0,
+    0x4C0265BC, 0x2CE0B09A, 0x974B720F, 0xEC4F2E36, 0xCC2F49DF, 0x300F5CF8,
+    0xCE215775, 0x60F3E12E, 0xF4C1E6F7, 0x7C27C6E6, 0x3293553A, 0x96D7FDD1,
+    0xA94CDD60, 0x1190A6B5, 0xE00DE449, 0x690746EE, 0xD60016E3, 0xBB207905,
+    0x7F3922F6, 0xD82E5045, 0x660C1332, 0x7C9CEE71, 0x1688257C, 0xE66DA426,
+    0xAC79DF74, 0x65C4C09C, 0xA3BD627F, 0xCE0BC157, 0x1717D744, 0x24139379,
+    0xA673EF25, 0xC9275A0D, 0x8EAF6BB7, 0x1BEE5DF6, 0x21EC5F8B, 0x0A49A506,
+    0xED247215, 0x3225DCC6, 0x5BB9F645, 0x3ABEA01C, 0x91A66D81, 0x7FD35758,
+    0x148486DA, 0x2A6B8384, 0xBA7EE080, 0x6CA808E2, 0x97CFFFD2, 0x4A68D9FD,
+    0xC599CDD5, 0xCF8E5CEA, 0xA90209C4, 0xA5455759, 0x0F539134, 0x3A609C14,
+    0x774B565F, 0xC52B23EB, 0xD82EED24, 0x65C03CB7, 0xF5ABCA6A, 0x2E70746B,
+    0x33295980, 0x60A11DC7, 0x3EC74F82, 0xD90E964D, 0xA3C37828, 0x08923EB6,
+    0xBD9673D8, 0xCF161AA8, 0x463C20ED, 0x2C164CFD, 0xFD44C85A, 0xCF926FE0,
+    0x77DF46EB, 0x9079D08E, 0xCDE6908B, 0x06E6A23B, 0x1F28D58B, 0x0F8383B2,
+    0x46566901, 0x7ACDED2D, 0x71373D33, 0xC74BA92E, 0x5E7C056C, 0xCFFBD1A4,
+    0x1AA83EE8, 0x71EA48A3, 0x4286EBE1, 0x073B8CF5, 0x16D3EBDB, 0xE4A1F9DC,
+    0x1636081B, 0x7DED896C, 0xF4CA2F4A, 0xA959D65E, 0xDBB58D42, 0x01F5D89F,
+    0xDC437E03, 0xDF8080C8, 0x7EB53089, 0xF2CF9201, 0x2FE895E3, 0x4D85D2A2,
+    0x5143785A, 0xEF229250, 0x973F81A7, 0xF362FD7B, 0xF2450AF1, 0x9585BEC7,
+    0x4D8ECEA4, 0x7E525CBD, 0x19B43CA1, 0x037127C0, 0x100B41B1, 0xD4B0BFEF,
+    0x5C462EB4, 0x24746DAF, 0x9A9DC5D1, 0xE7566AF7, 0xE31B129E, 0x798B1B42,
+    0x5CA90E33, 0xBDF129A5, 0xE2A783E6, 0xFC670034, 0x4C58783E, 0xB191D0A1,
+    0xA6F557EF, 0xA9F07EBF, 0xD5262D10, 0xEE9B1927, 0x8118C768, 0xB466C0B5,
+    0x5437EFEB, 0x425A60B9, 0x0786A340, 0x77A971AC, 0xE6EA2ADC, 0xF069F7FE,
+    0x99E2D07C, 0xFA88164E, 0xEB6BB316, 0x768CC947, 0x95B943A6, 0x410C2C0D,
+    0x556D745C, 0x6CD1E9FB, 0xCC136A44, 0xA1995359, 0xF76BEAA3, 0x3A4743FE,
+    0x7416DE16, 0xD1616FAF, 0xA91D1166, 0xC9B51563, 0x873E3009, 0xF73A6199,
+    0xBA2A5B43, 0x723B7921, 0x28738EA5, 0x4F953766, 0x0704E662, 0xDCB59AC7,
+    0xFD8A6641, 0xEDC5014B, 0xFF47F068, 0x5E25B496, 0xB8441032, 0x9DD4AEFD,
+    0xF107EEAB, 0xA0A64609, 0x6F021BBD, 0x6D8FDB24, 0x2D9F557A, 0x5171E8CF,
+    0x9DE6F024, 0x2EB36BB3, 0x2FC8CD58, 0xF445087F,
+};
+
+// Filled from the deal generator with a fixed seed. A private generator, so
+// the shared one that deals games is not disturbed.
+const std::array<uint32_t, kTableSize>& GeneratedTable() {
+  static const std::array<uint32_t, kTableSize> table = [] {
+    std::array<uint32_t, kTableSize> t{};
+    clRandom random;
+    random.Seed(kCheckSeed);
+    for (uint32_t& entry : t) {
+      const auto a = static_cast<uint32_t>(random.Next());
+      const auto b = static_cast<uint32_t>(random.Next());
+      entry = a ^ (b << 16);
+    }
+    return t;
+  }();
+  return table;
+}
+
+enum Field { kGame, kGuaranteed, kKind, kRemaining, kScore, kTime, kYear, kMonth, kDay, kHour, kMinute, kSecond, kFields };
+
+// Each lookup picks one table entry by the remainder of a weighted sum of
+// fields. Every field takes part in two lookups or more with different
+// divisors, and fields that share a lookup have different weights, so edits
+// and swaps of values change the check value.
+struct Lookup {
+  bool generated;
+  uint32_t divisor;
+  uint32_t weight[kFields];
+};
+
+constexpr Lookup kLookups[] = {
+    //             g  q  k  r  s  t  Y  M  D  h mi  s
+    {true, 251, {1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}},
+    {false, 241, {1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}},
+    {true, 239, {0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0}},
+    {false, 233, {0, 0, 0, 1, 0, 1, 1, 0, 0, 0, 0, 0}},
+    {true, 229, {1, 0, 0, 0, 0, 0, 0, 1, 2, 3, 0, 0}},
+    {false, 227, {0, 0, 3, 0, 1, 0, 0, 0, 0, 0, 1, 2}},
+    {true, 223, {0, 1, 0, 0, 0, 1, 0, 2, 1, 0, 0, 0}},
+    {false, 211, {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 2, 1}},
+};
+
+// ----------------------------------------------------------------- parsing
+
+class Cursor {
+ public:
+  explicit Cursor(std::string_view text) : text_(text) {}
+
+  bool Expect(char c) {
+    if (pos_ >= text_.size() || text_[pos_] != c) return false;
+    ++pos_;
+    return true;
+  }
+  bool Accept(char c) { return Expect(c); }
+  bool AtEnd() const { return pos_ == text_.size(); }
+
+  // A decimal number with an optional sign, within [low, high].
+  bool Number(int64_t low, int64_t high, int64_t& value) {
+    bool negative = false;
+    if (pos_ < text_.size() && (text_[pos_] == '-' || text_[pos_] == '+')) negative = text_[pos_++] == '-';
+    const std::size_t start = pos_;
+    int64_t v = 0;
+    while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') {
+      v = v * 10 + (text_[pos_++] - '0');
+      if (v > (int64_t{1} << 40)) return false;
+    }
+    if (pos_ == start) return false;
+    if (negative) v = -v;
+    if (v < low || v > high) return false;
+    value = v;
+    return true;
+  }
+
+  bool Int32(int32_t& value) {
+    int64_t v = 0;
+    if (!Number(INT32_MIN, INT32_MAX, v)) return false;
+    value = static_cast<int32_t>(v);
+    return true;
+  }
+
+  bool Word(uint16_t& value) {
+    int64_t v = 0;
+    if (!Number(0, 65535, v)) return false;
+    value = static_cast<uint16_t>(v);
+    return true;
+  }
+
+  // Exactly eight hexadecimal digits.
+  bool Hex8(uint32_t& value) {
+    if (text_.size() - pos_ < 8) return false;
+    uint32_t v = 0;
+    for (int i = 0; i < 8; ++i) {
+      const char c = text_[pos_++];
+      uint32_t digit;
+      if (c >= '0' && c <= '9') {
+        digit = static_cast<uint32_t>(c - '0');
+      } else if (c >= 'A' && c <= 'F') {
+        digit = static_cast<uint32_t>(c - 'A' + 10);
+      } else if (c >= 'a' && c <= 'f') {
+        digit = static_cast<uint32_t>(c - 'a' + 10);
+      } else {
+        return false;
+      }
+      v = (v << 4) | digit;
+    }
+    value = v;
+    return true;
+  }
+
+  char Next() { return pos_ < text_.size() ? text_[pos_++] : '\0'; }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+// One line of a text: its bytes without the line break, and whether a line
+// break ended it.
+struct Line {
+  std::string_view text;
+  bool terminated = false;
+};
+
+bool NextLine(std::string_view text, std::size_t& pos, Line& line) {
+  if (pos >= text.size()) return false;
+  const std::size_t end = text.find('\n', pos);
+  line.terminated = end != std::string_view::npos;
+  const std::size_t stop = line.terminated ? end : text.size();
+  line.text = text.substr(pos, stop - pos);
+  if (!line.text.empty() && line.text.back() == '\r') line.text.remove_suffix(1);
+  pos = line.terminated ? end + 1 : text.size();
+  return true;
+}
+
+bool IsHeader(std::string_view line) { return line.substr(0, kLogHeader.size()) == kLogHeader; }
+
+int CountLines(std::string_view text, std::size_t pos) {
+  int n = 0;
+  Line line;
+  while (NextLine(text, pos, line)) ++n;
+  return n;
+}
+
+}  // namespace
+
+uint32_t ResultCheckValue(const clResult& r) {
+  const uint32_t field[kFields] = {
+      static_cast<uint32_t>(r.gameNumber), r.guaranteed ? 1u : 0u,        static_cast<uint32_t>(r.kind),
+      static_cast<uint32_t>(r.remaining),  static_cast<uint32_t>(r.score), static_cast<uint32_t>(r.time),
+      r.when.year,                         r.when.month,                  r.when.day,
+      r.when.hour,                         r.when.minute,                 r.when.second,
+  };
+  uint32_t check = 0;
+  for (const Lookup& lookup : kLookups) {
+    uint32_t sum = 0;
+    for (int f = 0; f < kFields; ++f) sum += lookup.weight[f] * field[f];
+    const uint32_t index = sum % lookup.divisor;
+    check ^= lookup.generated ? GeneratedTable()[index] : kFixedTable[index];
+  }
+  return check ^ (r.guaranteed ? kMaskGuaranteed : kMaskRandom);
+}
+
+std::string FormatResultLine(const clResult& r) {
+  const std::string number = kest::Format("%d%s", r.gameNumber, r.guaranteed ? "*" : "");
+  const std::string when = kest::Format("%04d-%02d-%02d %02d:%02d:%02d", r.when.year, r.when.month, r.when.day,
+                                        r.when.hour, r.when.minute, r.when.second);
+  return kest::Format("%s,%c,%d,%d,%d,%s,%08X\r\n", number.c_str(), ResultKindLetter(r.kind), r.score, r.remaining,
+                      r.time, when.c_str(), ResultCheckValue(r));
+}
+
+bool ParseResultLine(std::string_view line, clResult& out) {
+  Cursor c(line);
+  clResult r;
+  if (!c.Int32(r.gameNumber)) return false;
+  r.guaranteed = c.Accept('*') ? 1 : 0;
+  if (!c.Expect(',')) return false;
+  r.kind = ResultKindFromLetter(c.Next());
+  if (r.kind == kResultNone || !c.Expect(',')) return false;
+  if (!c.Int32(r.score) || !c.Expect(',') || !c.Int32(r.remaining) || !c.Expect(',') || !c.Int32(r.time) ||
+      !c.Expect(','))
+    return false;
+  if (!c.Word(r.when.year) || !c.Expect('-') || !c.Word(r.when.month) || !c.Expect('-') || !c.Word(r.when.day) ||
+      !c.Expect(' ') || !c.Word(r.when.hour) || !c.Expect(':') || !c.Word(r.when.minute) || !c.Expect(':') ||
+      !c.Word(r.when.second) || !c.Expect(','))
+    return false;
+  uint32_t check = 0;
+  if (!c.Hex8(check) || !c.AtEnd() || check != ResultCheckValue(r)) return false;
+  out = r;
+  return true;
+}
+
+clLogContents ParseLogText(std::string_view text, bool climb) {
+  clLogContents contents;
+  std::size_t pos = 0;
+  Line line;
+  if (!NextLine(text, pos, line)) return contents;
+  contents.hasFirstLine = true;
+  contents.headerOk = IsHeader(line.text);
+  if (!contents.headerOk) return contents;
+  int lineNumber = 1;
+  while (NextLine(text, pos, line)) {
+    ++lineNumber;
+    clResult r;
+    bool ok = ParseResultLine(line.text, r);
+    if (ok && climb && r.gameNumber != static_cast<int32_t>(contents.results.size()) + 1) ok = false;
+    if (ok) {
+      r.climb = climb ? 1 : 0;
+      contents.results.push_back(r);
+      continue;
+    }
+    if (!line.terminated && !ParseResultLine(line.text, r)) {
+      ++contents.dropped;  // an append that never finished
+      break;
+    }
+    if (climb) {
+      contents.climbBroken = true;
+      contents.brokenLine = lineNumber;
+      contents.dropped = static_cast<int>(contents.results.size()) + 1 + CountLines(text, pos);
+      contents.results.clear();
+      break;
+    }
+    ++contents.dropped;
+  }
+  return contents;
+}
+
+namespace {
+
+bool ReadAt(int fd, char* buffer, std::size_t n, off_t offset) {
+  while (n > 0) {
+    const ssize_t got = pread(fd, buffer, n, offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    buffer += got;
+    n -= static_cast<std::size_t>(got);
+    offset += got;
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  const char* p = bytes.data();
+  std::size_t n = bytes.size();
+  while (n > 0) {
+    const ssize_t put = write(fd, p, n);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    p += put;
+    n -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+// Where the last line starts (just past the last line feed) and whether it
+// is sound: empty, or complete without its line break. A last line longer
+// than any result line is garbage and is not read.
+constexpr off_t kLongestTail = 1024;
+
+bool FindTail(int fd, off_t size, off_t& tailStart, bool& tailSound, char& lastByte) {
+  char chunk[512];
+  tailStart = 0;
+  for (off_t end = size; end > 0 && tailStart == 0;) {
+    const off_t start = end > off_t{sizeof chunk} ? end - off_t{sizeof chunk} : 0;
+    const auto n = static_cast<std::size_t>(end - start);
+    if (!ReadAt(fd, chunk, n, start)) return false;
+    for (std::size_t i = n; i > 0; --i) {
+      if (chunk[i - 1] == '\n') {
+        tailStart = start + static_cast<off_t>(i);
+        break;
+      }
+    }
+    end = start;
+  }
+  const off_t length = size - tailStart;
+  if (length == 0 || length > kLongestTail) {
+    tailSound = length == 0;
+    return true;
+  }
+  std::string tail(static_cast<std::size_t>(length), '\0');
+  if (!ReadAt(fd, tail.data(), tail.size(), tailStart)) return false;
+  lastByte = tail.back();
+  if (tail.back() == '\r') tail.pop_back();
+  clResult r;
+  tailSound = tailStart == 0 ? IsHeader(tail) : ParseResultLine(tail, r);
+  return true;
+}
+
+}  // namespace
+
+bool AppendResultLine(const std::string& path, const clResult& result) {
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = false;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    const std::string header = std::string(kLogHeader) + "\r\n";
+    std::string payload;
+    off_t tailStart = 0;
+    bool tailSound = false;
+    char lastByte = 0;
+    if (st.st_size == 0) {
+      ok = true;
+      payload = header;
+    } else if (FindTail(fd, st.st_size, tailStart, tailSound, lastByte)) {
+      if (tailSound) {
+        // A complete last line without its line break gets one.
+        ok = true;
+        if (tailStart < st.st_size) payload = lastByte == '\r' ? "\n" : "\r\n";
+      } else {
+        // An unfinished last line is cut off, so the new line does not join it.
+        ok = ftruncate(fd, tailStart) == 0;
+        if (tailStart == 0) payload = header;
+      }
+    }
+    if (ok) ok = WriteAll(fd, payload + FormatResultLine(result));
+  }
+  close(fd);
+  return ok;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  clFile file;
+  if (!file.Open(path)) return false;
+  const int32_t size = file.Size();
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  if (!file.Read(bytes.data(), size)) return false;
+  out = std::move(bytes);
+  return true;
+}

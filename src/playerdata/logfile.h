@@ -1,0 +1,49 @@
+#pragma once
+// The statistics log and climb file: a first line "#TSLN V1", then one text
+// line per result, "%s,%c,%d,%d,%d,%s,%08X" of game number (with "*" when
+// guaranteed), kind letter, score, remaining, time, date and time, and a
+// check value that refuses lines edited by hand.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "playerdata/result.h"
+
+constexpr std::string_view kLogHeader = "#TSLN V1";
+
+// The 32-bit check value of a record (the climb flag takes no part). Its
+// tables and masks are fixed for good: every log ever written depends on them.
+uint32_t ResultCheckValue(const clResult& result);
+
+// The line for a record, ending in carriage return and line feed.
+std::string FormatResultLine(const clResult& result);
+
+// Reads one line, without its line break. False for a wrong separator, an
+// unknown kind letter, a number out of range, trailing bytes or a wrong check
+// value; `out` is only written on success.
+bool ParseResultLine(std::string_view line, clResult& out);
+
+struct clLogContents {
+  bool hasFirstLine = false;  // the file held at least one line
+  bool headerOk = false;      // ... and it began with the header
+  std::vector<clResult> results;
+  int dropped = 0;  // result lines that did not parse
+  // Climb files: a line that did not parse or carried the wrong level.
+  bool climbBroken = false;
+  int brokenLine = 0;  // its line number in the file, from 1 for the header
+};
+
+// Parses the bytes of a log (climb false) or a climb file. In a climb file
+// the k-th result line must carry game number k, and the first bad line
+// breaks the whole file. A last line without line break that does not parse
+// is an append the program did not finish: it is dropped, never breaks a climb.
+clLogContents ParseLogText(std::string_view text, bool climb);
+
+// Appends one result line to a log or climb file with a single write, so an
+// interruption cannot damage earlier lines: a missing or empty file first
+// gets the header, and an unfinished last line is cut off first.
+bool AppendResultLine(const std::string& path, const clResult& result);
+
+// The whole file; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& out);

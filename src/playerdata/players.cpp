@@ -1,0 +1,74 @@
+// Players: listing, adding, switching, deleting and the choice at start.
+#include "kestlib/file.h"
+#include "kestlib/registry.h"
+#include "kestlib/text.h"
+#include "playerdata/settings.h"
+
+std::vector<std::string> clSettings::ListPlayers() {
+  std::vector<std::string> names;
+  clRegistryKey key;
+  if (!key.Open(kPlayersKey)) return names;
+  std::string name;
+  for (int i = 0; key.EnumerateSubKey(i, name); ++i) names.push_back(name);
+  return names;
+}
+
+bool clSettings::DeletePlayer(const std::string& name) {
+  if (name.empty() || name == playerName || !PlayerExists(name)) return false;
+  {
+    clRegistryKey player;
+    if (!player.Create(PlayerKeyPath(name))) return false;
+    std::string game;
+    // Index 0 again after every deletion; a key that will not go ends it.
+    while (player.EnumerateSubKey(0, game)) {
+      if (!player.DeleteSubKey(game)) return false;
+    }
+  }
+  clRegistryKey players;
+  return players.Create(kPlayersKey) && players.DeleteSubKey(kest::Truncate(name, kNameCapacity));
+}
+
+bool clSettings::SwitchPlayer(const std::string& name) {
+  if (name.empty()) return false;
+  SavePlayer();
+  playerName = kest::Truncate(name, kNameCapacity);
+  if (!LoadPlayer(playerName)) {
+    CreatePlayer(playerName);
+    LoadPlayer(playerName);
+  }
+  FindTileSetPositions();
+  return true;
+}
+
+bool clSettings::AddPlayer(const std::string& name) {
+  const std::string player = kest::Truncate(name, kNameCapacity);
+  if (player.empty()) return false;
+  for (const std::string& known : ListPlayers()) {
+    if (kest::EqualsNoCase(known, player)) return false;
+  }
+  return CreatePlayer(player) && SwitchPlayer(player);
+}
+
+clStartPlayer clSettings::ChoosePlayerAtStart(const clAskName& askName) {
+  LoadOptions();
+  if (LoadPlayer(playerName)) return clStartPlayer::kLoaded;
+  // The named player is gone (or none was named): take the first one.
+  clRegistryKey players;
+  std::string first;
+  if (players.Open(kPlayersKey) && players.EnumerateSubKey(0, first)) {
+    players.Close();
+    if (LoadPlayer(first)) {
+      playerName = first;
+      return clStartPlayer::kLoaded;
+    }
+  }
+  const std::optional<std::string> entered = askName ? askName() : std::nullopt;
+  if (!entered || entered->empty()) return clStartPlayer::kCancelled;
+  playerName = kest::Truncate(*entered, kNameCapacity);
+  CreatePlayer(playerName);
+  LoadPlayer(playerName);
+  SavePlayer();
+  SaveOptions();
+  kest::MakeDataFolders(playerName);
+  return clStartPlayer::kCreated;
+}
