@@ -162,7 +162,7 @@ class clDisplay {
 
   int32_t areaWidth_ = 0, areaHeight_ = 0;
   int32_t clientWidth_ = 0, clientHeight_ = 0;
-  int32_t boardColumns_ = 0, boardRows_ = 0, boardLevels_ = 1, boardFlag_ = 0;
+  int32_t boardColumns_ = 0, boardRows_ = 0, boardLevels_ = 0, boardFlag_ = 0;
   std::string tileSetPath_;
   int sizeIndex_ = -1;
 
