@@ -15,3 +15,4 @@ struct ToolCommand {
 int ToolRandom(const ToolArgs& args);
 int ToolDeal(const ToolArgs& args);
 int ToolLayout(const ToolArgs& args);
+int ToolTileSet(const ToolArgs& args);

@@ -9,6 +9,7 @@ const ToolCommand kCommands[] = {
     {"random", "random SEED [COUNT]      values of the deal generator after Seed(SEED)", &ToolRandom},
     {"deal", "deal LAYOUT NUMBER [--random]   the deal of a game number, one line per place", &ToolDeal},
     {"layout", "layout FILE              a layout's name, extent, places and lists", &ToolLayout},
+    {"tileset", "tileset FILE             a tile set's description, type, level, tile and symbol sizes", &ToolTileSet},
 };
 
 void Usage() {
