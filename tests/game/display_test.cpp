@@ -1,0 +1,350 @@
+#include "graphics/display.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "playerdata/settings.h"
+#include "tileset_fixture.h"
+
+namespace {
+
+// A data folder with "tsln.tiles" at the five named sizes and the symbols,
+// made current so relative names resolve as in the program folder.
+class DisplayTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    fixture::EnsureApp();
+    folder_ = testing_support::ScratchFolder("display_test");
+    fixture::WriteTileSet(folder_ / "tsln.tiles", fixture::NamedSizes(), "Test tiles");
+    fixture::WriteTileSet(folder_ / "small.tiles", {{27, 36, 4, 4}}, "Only small");
+    fixture::WriteSymbols(folder_ / "tsln.symbol", fixture::NamedSizes());
+    QImage picture(30, 20, QImage::Format_RGB32);
+    picture.fill(QColor(200, 100, 50));
+    picture.setPixelColor(0, 0, QColor(10, 20, 30));
+    picture.save(QString::fromStdString((folder_ / "global.png").string()));
+  }
+
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    for (const char* name : {"tsln.tiles", "small.tiles"}) {
+      clTileSetInfo info;
+      ASSERT_TRUE(info.Read(name)) << name;
+      list_.push_back(info);
+    }
+    settings_.tileSetFile = "tsln.tiles";
+    display_ = std::make_unique<clDisplay>(settings_);
+    display_->SetTileSetList(&list_);
+    display_->SetChangeSink([this](const clRect& r) { changed_.push_back(r); });
+  }
+  void TearDown() override { std::filesystem::current_path(previous_); }
+
+  void Limit(int w, int h) {
+    settings_.minTileWidth = settings_.maxTileWidth = w;
+    settings_.minTileHeight = settings_.maxTileHeight = h;
+  }
+
+  static std::filesystem::path folder_;
+  std::filesystem::path previous_;
+  clSettings settings_;
+  std::vector<clTileSetInfo> list_;
+  std::unique_ptr<clDisplay> display_;
+  std::vector<clRect> changed_;
+};
+
+std::filesystem::path DisplayTest::folder_;
+
+TEST_F(DisplayTest, InitializeRaisesTheVirtualSizeToItsMinimum) {
+  settings_.virtualWidth = 500;
+  settings_.virtualHeight = 300;
+  ASSERT_TRUE(display_->Initialize());
+  EXPECT_EQ(display_->AreaWidth(), 640);
+  EXPECT_EQ(display_->AreaHeight(), 480);
+  EXPECT_EQ(settings_.virtualWidth, 640u);
+  EXPECT_EQ(settings_.virtualHeight, 480u);
+  EXPECT_TRUE(display_->TileSet().IsLoaded());
+  EXPECT_GT(display_->Symbols().Count(), 0);
+}
+
+TEST_F(DisplayTest, InitializeTakesTheSavedWindowSize) {
+  settings_.windowPlacement.length = sizeof(clWindowPlacement);
+  settings_.windowPlacement.left = 10;
+  settings_.windowPlacement.right = 1034;
+  settings_.windowPlacement.top = 0;
+  settings_.windowPlacement.bottom = 400;
+  ASSERT_TRUE(display_->Initialize());
+  EXPECT_EQ(display_->AreaWidth(), 1024);
+  EXPECT_EQ(display_->AreaHeight(), 480);
+}
+
+TEST_F(DisplayTest, ChoosesTheLargestPermittedSizeThatFits) {
+  ASSERT_TRUE(display_->Initialize());
+  struct Case {
+    int limitW, limitH, areaW, areaH;
+    int expected;
+  } cases[] = {
+      {0, 0, 800, 600, 2},    // 45x60 needs 705 x 510; 54x72 needs 840 x 606
+      {0, 0, 1200, 900, 0},   // 72x96 needs 1110 x 798
+      {0, 0, 1110, 798, 0},   // the first size may fill the area exactly
+      {0, 0, 840, 606, 2},    // the others must stay below it
+      {0, 0, 400, 300, 4},    // nothing fits: the smallest
+      {36, 48, 400, 300, 3},  // one permitted size, whatever the area
+      {36, 48, 2000, 2000, 3},
+      {72, 96, 640, 480, 0},
+  };
+  for (const Case& c : cases) {
+    Limit(c.limitW, c.limitH);
+    ASSERT_TRUE(display_->SetBoard(15, 8, 5));
+    display_->GrowArea(c.areaW, c.areaH);
+    EXPECT_EQ(display_->ChooseTileSize(), c.expected) << c.areaW << "x" << c.areaH << " limit " << c.limitW;
+  }
+}
+
+TEST_F(DisplayTest, PermittedRangesPickInsideTheLimits) {
+  ASSERT_TRUE(display_->Initialize());
+  settings_.minTileWidth = 30;
+  settings_.maxTileWidth = 54;
+  ASSERT_TRUE(display_->SetBoard(15, 8, 5));
+  display_->GrowArea(2000, 2000);
+  EXPECT_EQ(display_->ChooseTileSize(), 1);  // 54x72, the largest inside the range
+  display_->GrowArea(300, 300);
+  EXPECT_EQ(display_->ChooseTileSize(), 3);  // 36x48, the smallest inside the range
+}
+
+TEST_F(DisplayTest, SetBoardLoadsTheSizeTheBoardNeeds) {
+  ASSERT_TRUE(display_->Initialize());
+  EXPECT_FALSE(display_->SetBoard(0, 8, 5));
+  display_->Resize(800, 600);
+  ASSERT_TRUE(display_->SetBoard(15, 8, 5));
+  EXPECT_EQ(display_->TileWidth(), 45);
+  EXPECT_EQ(display_->TileHeight(), 60);
+  Limit(36, 48);
+  ASSERT_TRUE(display_->SetBoard(15, 8, 5));
+  EXPECT_EQ(display_->TileWidth(), 36);
+  EXPECT_EQ(display_->SizeIndex(), 3);
+}
+
+TEST_F(DisplayTest, ResizeKeepsTheBoardFittingWithScrollBars) {
+  ASSERT_TRUE(display_->Initialize());
+  // 27x36 only, 4 levels of depth 4: 33 columns and 19 rows need
+  // 4*4 + 27*33 = 907 by 4*4 + 36*19 = 700.
+  settings_.tileSetFile = "small.tiles";
+  ASSERT_TRUE(display_->ChangeTiles());
+  ASSERT_TRUE(display_->SetBoard(33, 19, 4));
+  display_->Resize(800, 600);
+  EXPECT_EQ(display_->AreaWidth(), 907);
+  EXPECT_EQ(display_->AreaHeight(), 700);
+  EXPECT_TRUE(display_->VirtualScreenActive());
+  EXPECT_TRUE(settings_.needsScrolling);
+
+  display_->Resize(1000, 800);
+  EXPECT_EQ(display_->AreaWidth(), 1000);
+  EXPECT_EQ(display_->AreaHeight(), 800);
+  EXPECT_FALSE(display_->VirtualScreenActive());
+
+  settings_.forceVirtual = true;
+  settings_.virtualWidth = 1600;
+  settings_.virtualHeight = 1200;
+  display_->Resize(1000, 800);
+  EXPECT_EQ(display_->AreaWidth(), 1600);
+  EXPECT_EQ(display_->AreaHeight(), 1200);
+  EXPECT_GE(display_->Surface().Width(), 1600);
+
+  // The area follows the window down again; the surface never shrinks.
+  settings_.forceVirtual = false;
+  display_->Resize(1000, 800);
+  EXPECT_EQ(display_->AreaWidth(), 1000);
+  EXPECT_EQ(display_->Surface().Width(), 1600);
+}
+
+TEST_F(DisplayTest, UnknownTileSetFallsBackToTheDefault) {
+  ASSERT_TRUE(display_->Initialize());
+  settings_.tileSetFile = "nowhere.tiles";
+  EXPECT_TRUE(display_->ChangeTiles());
+  EXPECT_EQ(settings_.tileSetFile, "tsln.tiles");
+  EXPECT_TRUE(display_->TileSet().IsLoaded());
+}
+
+TEST_F(DisplayTest, WithoutAnyUsableSetInitializeFails) {
+  list_.clear();
+  EXPECT_FALSE(display_->Initialize());
+}
+
+TEST_F(DisplayTest, GeometryCentresTheBoardAndShiftsEachLevel) {
+  ASSERT_TRUE(display_->Initialize());
+  display_->Resize(800, 600);
+  ASSERT_TRUE(display_->SetBoard(15, 8, 5));
+  ASSERT_EQ(display_->TileWidth(), 45);
+  const int dx = display_->DepthX(), dy = display_->DepthY();
+  const auto low = display_->TileToScreen(3, 2, 0);
+  const auto high = display_->TileToScreen(3, 2, 4);
+  EXPECT_EQ(low.x - high.x, 4 * dx);
+  EXPECT_EQ(low.y - high.y, 4 * dy);
+  // The board of 705 x 510 sits in the middle of 800 x 600.
+  const auto origin = display_->TileToScreen(0, 0, 4);
+  EXPECT_EQ(origin.x, (800 - 705) / 2);
+  EXPECT_EQ(origin.y, (600 - 510) / 2);
+  EXPECT_DOUBLE_EQ(display_->ScreenToTileX(display_->TileToScreen(2, 0, 0).x), 2.0);
+  EXPECT_DOUBLE_EQ(display_->ScreenToTileY(display_->TileToScreen(0, 1.5, 0).y), 1.5);
+  EXPECT_NEAR(display_->ScreenToTileX(display_->TileToScreen(2.5, 0, 0).x), 2.5, 0.5 / 45);
+
+  clTile tile;
+  tile.inPlay = true;
+  tile.x = 1;
+  tile.y = 1;
+  const auto p = display_->TileToScreen(1, 1, 0);
+  EXPECT_EQ(display_->ImageRect(tile), (clRect{p.x, p.y, p.x + 51, p.y + 66}));
+  EXPECT_EQ(display_->FaceRect(tile), (clRect{p.x, p.y, p.x + 45, p.y + 60}));
+  tile.rotated = true;
+  EXPECT_EQ(display_->ImageRect(tile), (clRect{p.x, p.y, p.x + 66, p.y + 51}));
+  EXPECT_EQ(display_->FaceRect(tile), (clRect{p.x, p.y, p.x + 60, p.y + 45}));
+  // A tile off the top-left edge keeps its rectangle inside the area.
+  tile.x = -3;
+  tile.y = -3;
+  const clRect r = display_->ImageRect(tile);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 0);
+}
+
+// The pixel in the middle of a tile's face after drawing it alone on the
+// background.
+class TileDrawing : public DisplayTest {
+ protected:
+  void SetUp() override {
+    DisplayTest::SetUp();
+    ASSERT_TRUE(display_->Initialize());
+    display_->Resize(800, 600);
+    ASSERT_TRUE(display_->SetBoard(10, 5, 1));
+    tile_.inPlay = true;
+    tile_.face = 9;
+    tile_.x = 4;
+    tile_.y = 2;
+  }
+  uint32_t DrawnAt(const clTile& t, int ox, int oy) {
+    display_->RestoreBackground();
+    display_->DrawTile(t);
+    const auto p = display_->TileToScreen(t.x, t.y, t.z);
+    return display_->Surface().Pixel(p.x + ox, p.y + oy) & 0xFFFFFF;
+  }
+  clTile tile_;
+};
+
+TEST_F(TileDrawing, ShadesOverlaysSelectionAndBacks) {
+  const uint32_t plain = DrawnAt(tile_, 2, 2);  // on the ivory rim, away from the picture
+  changed_.clear();
+  clTile t = tile_;
+  t.shade = 9;  // counts as 7
+  const uint32_t shade9 = DrawnAt(t, 2, 2);
+  t.shade = 7;
+  EXPECT_EQ(DrawnAt(t, 2, 2), shade9);
+  EXPECT_NE(shade9, plain);
+  t.shade = -3;  // counts as 0: nothing over the face
+  EXPECT_EQ(DrawnAt(t, 2, 2), plain);
+
+  t = tile_;
+  t.overlay = 8;  // image 0: transparent until set
+  EXPECT_EQ(DrawnAt(t, 2, 2), plain);
+  display_->SetOverlay(0, MakeColour(255, 0, 0), 255);
+  EXPECT_EQ(DrawnAt(t, 2, 2), 0xFF0000u);
+  display_->SetOverlay(0, 0, 0);
+  display_->SetOverlay(3, MakeColour(0, 0, 255), 128);
+  t.overlay = 3;
+  const uint32_t blue = DrawnAt(t, 2, 2);
+  EXPECT_GT(blue & 0xFF, plain & 0xFF);  // more blue
+
+  t = tile_;
+  t.selected = true;
+  EXPECT_EQ(DrawnAt(t, 2, 2), ~plain & 0xFFFFFF);
+  t = tile_;
+  t.faceDown = true;
+  EXPECT_NE(DrawnAt(t, 2, 2), plain);
+
+  ASSERT_FALSE(changed_.empty());
+  EXPECT_EQ(changed_.back(), display_->ImageRect(t));
+  t.inPlay = false;
+  changed_.clear();
+  display_->DrawTile(t);
+  EXPECT_TRUE(changed_.empty());
+}
+
+TEST_F(TileDrawing, SidesShowToTheRightAndBelow) {
+  display_->RestoreBackground();
+  display_->DrawTile(tile_);
+  const auto p = display_->TileToScreen(tile_.x, tile_.y, 0);
+  const clImage& s = display_->Surface();
+  const int w = display_->TileWidth(), h = display_->TileHeight();
+  const uint32_t bg = display_->Background().Pixel(0, 0) & 0xFFFFFF;
+  // The side strip right of the face and below it is tile, not background;
+  // nothing of the tile lies left of or above its face.
+  EXPECT_NE(s.Pixel(p.x + w + 2, p.y + h / 2) & 0xFFFFFF, bg);
+  EXPECT_NE(s.Pixel(p.x + w / 2, p.y + h + 2) & 0xFFFFFF, bg);
+  EXPECT_EQ(s.Pixel(p.x - 1, p.y + h / 2) & 0xFFFFFF, bg);
+  EXPECT_EQ(s.Pixel(p.x + w / 2, p.y - 1) & 0xFFFFFF, bg);
+}
+
+TEST_F(DisplayTest, BackgroundKindsAndTheGreenFallback) {
+  ASSERT_TRUE(display_->Initialize());
+  const clImage& bg = display_->Background();
+  settings_.background = kBackgroundColour;
+  settings_.colour = MakeColour(10, 20, 30);
+  display_->DrawBackground();
+  EXPECT_EQ(bg.Pixel(100, 100) & 0xFFFFFF, 0x0A141Eu);
+
+  settings_.background = kBackgroundFaded;
+  settings_.colour = MakeColour(200, 0, 0);
+  display_->DrawBackground();
+  EXPECT_EQ(bg.Pixel(5, 0) & 0xFFFFFF, 0xC80000u);
+  EXPECT_EQ(bg.Pixel(5, display_->AreaHeight() - 1) & 0xFFFFFF, 0u);
+
+  // A per-game picture that is missing: the player's global one is used.
+  settings_.background = kBackgroundTiled;
+  settings_.image = "missing.jpg";
+  settings_.globalImage = "global.png";
+  display_->DrawBackground();
+  EXPECT_EQ(bg.Pixel(30, 20) & 0xFFFFFF, 0x0A141Eu);  // the picture's corner, tiled
+  EXPECT_EQ(bg.Pixel(31, 20) & 0xFFFFFF, 0xC86432u);
+  EXPECT_EQ(settings_.background, kBackgroundTiled);
+
+  settings_.background = kBackgroundStretched;
+  display_->DrawBackground();
+  EXPECT_EQ(bg.Pixel(display_->AreaWidth() / 2, 200) & 0xFFFFFF, 0xC86432u);
+
+  // Neither picture: the choice becomes a plain green.
+  settings_.globalImage = "also-missing.png";
+  display_->DrawBackground();
+  EXPECT_EQ(settings_.background, kBackgroundColour);
+  EXPECT_EQ(settings_.colour, 0x8000u);
+  EXPECT_EQ(bg.Pixel(100, 100) & 0xFFFFFF, 0x008000u);
+
+  // The same for the global choice in use.
+  settings_.background = kBackgroundGlobal;
+  settings_.globalBackground = kBackgroundStretched;
+  display_->DrawBackground();
+  EXPECT_EQ(settings_.globalBackground, kBackgroundColour);
+  EXPECT_EQ(settings_.globalColour, 0x8000u);
+
+  // Nothing is drawn behind the game list.
+  settings_.gameListShown = true;
+  settings_.globalColour = MakeColour(1, 2, 3);
+  display_->DrawBackground();
+  EXPECT_EQ(bg.Pixel(100, 100) & 0xFFFFFF, 0x008000u);
+}
+
+TEST_F(DisplayTest, GlyphsSitInsideTheTileFace) {
+  ASSERT_TRUE(display_->Initialize());
+  ASSERT_TRUE(display_->SetBoard(10, 5, 1));
+  changed_.clear();
+  display_->DrawGlyph(3, 2, 1);
+  ASSERT_EQ(changed_.size(), 1u);
+  const auto p = display_->TileToScreen(2, 1, 0);
+  EXPECT_EQ(changed_[0].left, p.x + display_->DepthX());
+  EXPECT_EQ(changed_[0].Width(), display_->TileWidth());
+  changed_.clear();
+  display_->DrawGlyph(999, 2, 1);
+  EXPECT_TRUE(changed_.empty());
+}
+
+}  // namespace
