@@ -1,12 +1,21 @@
 #include <QApplication>
-#include <QLabel>
+#include <QStringList>
 
-// Placeholder entry until the main window arrives.
+#include "game/commandline.h"
+#include "playerdata/settings.h"
+#include "shell/app.h"
+#include "shell/crash.h"
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QLabel window(QStringLiteral("Tessellan 2.80"));
-  window.setWindowTitle(QStringLiteral("Tessellan 2.80"));
-  window.resize(640, 480);
-  window.show();
-  return app.exec();
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  try {
+    if (!InitInstance(JoinArguments(args))) return 1;
+    return RunMessageLoop();
+  } catch (const clException& e) {
+    return ReportFault(e, Settings().supportAddress, &ShowMessageBox);
+  } catch (...) {
+    return ReportUnknown(Settings().supportAddress, &ShowMessageBox);
+  }
 }

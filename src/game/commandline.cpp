@@ -1,4 +1,4 @@
-#include "shell/commandline.h"
+#include "game/commandline.h"
 
 #include <cctype>
 

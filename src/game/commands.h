@@ -1,6 +1,6 @@
 #pragma once
-// Command identifiers of menus, tool bars and accelerators, the private
-// window messages, and the accelerator table 110.
+// Command identifiers of menus, tool bars and accelerators, and the private
+// messages of the main window.
 #include <cstdint>
 
 namespace cmd {
@@ -67,14 +67,3 @@ constexpr int kPlayerCombo = 1000;
 constexpr int MSG_SWITCH_GAME = 32769;
 constexpr int MSG_ANIMATION_TICK = 32770;
 constexpr int MSG_TRAY_ICON = 32771;
-
-// One entry of an accelerator table: a key (Qt key code), whether Ctrl is
-// held, and the command it sends.
-struct clAccelerator {
-  int key;
-  bool control;
-  int command;
-};
-
-// Accelerator table 110.
-const clAccelerator* AcceleratorTable(int& count);

@@ -1,0 +1,256 @@
+#include "shell/app.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QThread>
+
+#include "game/commands.h"
+#include "game/interface.h"
+#include "game/menus.h"
+#include "kestlib/file.h"
+#include "kestlib/random.h"
+#include "kestlib/text.h"
+#include "kestlib/ui/menu.h"
+#include "kestlib/ui/window.h"
+#include "playerdata/settings.h"
+#include "shell/crash.h"
+#include "shell/gamelist_hook.h"
+#include "shell/startup_hooks.h"
+
+namespace {
+
+clGame* Current() { return Interface().Current(); }
+
+void Call(void (clGame::*operation)()) {
+  if (clGame* game = Current()) (game->*operation)();
+}
+
+// Gives the game area exactly 640 x 480 pixels on a first start.
+void SizeWindow(clWindow& main) {
+  main.SetSize(640, 480);
+  const QSize client = main.ClientSize();
+  const QRect area = Interface().GetGameArea();
+  const QSize outer = main.WindowSize();
+  main.SetSize(outer.width() + 640 - area.width(), outer.height() + 480 - area.height());
+  (void)client;
+}
+
+void PlaceWindow(clWindow& main) {
+  clSettings& s = Settings();
+  if (!s.HasPlacement()) {
+    SizeWindow(main);
+    main.Show();
+    return;
+  }
+  clWindowPlacement placement = s.windowPlacement;
+  if (placement.showCommand == kShowMinimized) {
+    const bool maximised = (placement.flags & kPlacementRestoreToMaximized) != 0;
+    placement.showCommand = maximised ? kShowMaximized : kShowNormal;
+  }
+  main.SetPlacement(placement);
+  main.Show();
+  if (placement.showCommand == kShowMaximized) main.ShowMaximized();
+}
+
+}  // namespace
+
+void ShowMessageBox(const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromStdString(text), QMessageBox::Ok);
+  box.exec();
+}
+
+bool InitInstance(const std::string& commandLine) {
+  InstallCrashHandler();
+  kest::SetProductName(kProductName);
+  SetApplicationName(kProductName);
+  RegisterGameMenus();
+
+  clWindowClass windowClass;
+  windowClass.name = kMainWindowClass;
+  windowClass.procedure = &MainWindowProc;
+  windowClass.icon = 100;
+  RegisterWindowClass(windowClass);
+  clWindow main;
+  const std::string title = kest::Format("%s %s", kProductName, kVersionText);
+  if (!main.Create(kMainWindowClass, title, kStyleOverlapped | kStyleClipChildren, nullptr, nullptr, 111))
+    return false;
+  AttachAccelerators(main.Handle(), 110);
+
+  clInterface& ui = Interface();
+  ui.hooks.showMessage = &ShowMessageBox;
+  ui.hooks.createGameList = &CreateGameListScreen;
+  StartupHooks().Install(ui);
+
+  // Data files lie beside the program; relative names are read from there.
+  kest::SetFolder(kest::DataFolder());
+  StartupHooks().ShowSplash();
+  clSettings& s = Settings();
+  s.screenWidth = StartupHooks().ScreenWidth();
+  const clStartPlayer start = s.ChoosePlayerAtStart(StartupHooks().AskPlayerName());
+  if (start == clStartPlayer::kCancelled) {
+    StartupHooks().RemoveSplash();
+    main.Destroy();
+    return false;
+  }
+  if (start == clStartPlayer::kCreated) StartupHooks().RebuildStatistics();
+  SetCrashMessage(s.supportAddress, &ShowMessageBox);
+
+  if (!ui.Initialize(main)) {
+    StartupHooks().RemoveSplash();
+    main.Destroy();
+    return false;
+  }
+  PlaceWindow(main);
+  main.Update();
+  StartupHooks().CloseSplash();
+  if (s.showHelpAtStart) StartupHooks().ShowHelpCenter();
+  if (!commandLine.empty()) ui.ParseCommandLine(commandLine);
+  return true;
+}
+
+int RunMessageLoop() { return QApplication::exec(); }
+
+intptr_t MainWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  clInterface& ui = Interface();
+  switch (message) {
+    case msg::kDestroy:
+      ui.Shutdown();
+      Settings().SavePlayer();
+      Settings().SaveOptions();
+      QApplication::quit();
+      return 0;
+    case msg::kSize:
+      ui.OnSize(static_cast<int>(wParam));
+      return 0;
+    case msg::kPaint:
+      ui.OnPaint();
+      return 0;
+    case msg::kClose:
+      ui.Exit();
+      return 0;
+    case msg::kNotify:
+      if (Current() && lParam) {
+        Current()->Notify(*reinterpret_cast<clNotification*>(lParam));
+        return reinterpret_cast<clNotification*>(lParam)->answer;
+      }
+      break;
+    case msg::kCommand:
+      if (RouteCommand(LowWord(wParam), HighWord(wParam), reinterpret_cast<WindowHandle>(lParam))) return 0;
+      break;
+    case msg::kHScroll:
+      ui.OnHScroll(LowWord(wParam), HighWord(wParam));
+      return 0;
+    case msg::kVScroll:
+      ui.OnVScroll(LowWord(wParam), HighWord(wParam));
+      return 0;
+    case msg::kMouseMove:
+      ui.OnMouseMove(PointX(lParam), PointY(lParam));
+      return 0;
+    case msg::kLButtonDown:
+    case msg::kLButtonDblClk:
+      ui.OnLeftButtonDown(PointX(lParam), PointY(lParam));
+      return 0;
+    case msg::kLButtonUp:
+      ui.OnLeftButtonUp(PointX(lParam), PointY(lParam));
+      return 0;
+    case msg::kRButtonDown:
+      ui.OnRightButtonDown(PointX(lParam), PointY(lParam));
+      return 0;
+    case msg::kMButtonDown:
+      ui.OnMiddleButtonDown();
+      return 0;
+    case MSG_SWITCH_GAME:
+      ui.SwitchGame();
+      return 0;
+    case MSG_ANIMATION_TICK:
+      if (Current()) Current()->AnimationStep();
+      return 0;
+    case MSG_TRAY_ICON:
+      ui.TrayNotify(static_cast<int>(lParam));
+      return 0;
+    default:
+      break;
+  }
+  return DefaultWindowProc(window, message, wParam, lParam);
+}
+
+bool RouteCommand(int id, int code, WindowHandle control) {
+  clInterface& ui = Interface();
+  switch (id) {
+    case cmd::kExit: ui.Exit(); return true;
+    case cmd::kRandom: Call(&clGame::RandomGame); return true;
+    case cmd::kNew: Call(&clGame::NewGame); return true;
+    case cmd::kSelect: Call(&clGame::SelectGame); return true;
+    case cmd::kNext: Call(&clGame::NextGame); return true;
+    case cmd::kPrevious: Call(&clGame::PreviousGame); return true;
+    case cmd::kRestart: Call(&clGame::RestartGame); return true;
+    case cmd::kOpen: Call(&clGame::OpenGame); return true;
+    case cmd::kSave: Call(&clGame::SaveGame); return true;
+    case cmd::kFavorites: Call(&clGame::AddToFavorites); return true;
+    case cmd::kShortcut: Call(&clGame::CreateShortcut); return true;
+    case cmd::kFindMatch: Call(&clGame::FindMatch); return true;
+    case cmd::kUndo: Call(&clGame::Undo); return true;
+    case cmd::kRedo: Call(&clGame::Redo); return true;
+    case cmd::kSnapshot: Call(&clGame::TakeSnapshot); return true;
+    case cmd::kBackToSnapshot: Call(&clGame::BackToSnapshot); return true;
+    case cmd::kMultipleUndo: Call(&clGame::MultipleUndo); return true;
+    case cmd::kAccept: Call(&clGame::Accept); return true;
+    case cmd::kShuffle: Call(&clGame::Shuffle); return true;
+    case cmd::kPause: Call(&clGame::Pause); return true;
+    case cmd::kAutoMove: Call(&clGame::AutoMove); return true;
+    case cmd::kOptions: StartupHooks().ShowOptions(); return true;
+    case cmd::kGameOptions: Call(&clGame::GameOptions); return true;
+    case cmd::kStatistics: Call(&clGame::ShowStatistics); return true;
+    case cmd::kHighScores: StartupHooks().ShowHighScores(); return true;
+    case cmd::kClimbMode: ui.ToggleClimbMode(); return true;
+    case cmd::kDiscards: Call(&clGame::ShowDiscards); return true;
+    case cmd::kGameSaving: Call(&clGame::ToggleGameSaving); return true;
+    case cmd::kWinnable: Call(&clGame::ToggleWinnable); return true;
+    case cmd::kAutoPlay: Call(&clGame::ToggleAutoPlay); return true;
+    case 40040: Call(&clGame::ViewChoice1); return true;
+    case 40041: Call(&clGame::ViewChoice2); return true;
+    case 40042: Call(&clGame::ViewChoice3); return true;
+    case 40043: Call(&clGame::ViewChoice4); return true;
+    case 40044: Call(&clGame::ViewChoice5); return true;
+    case cmd::kWebIndex: ui.OpenWebPage("index"); return true;
+    case cmd::kWebLatest: ui.OpenWebPage("latest280"); return true;
+    case cmd::kWebTileSets:
+    case cmd::kTileSetDownload: ui.OpenWebPage("tilesets"); return true;
+    case cmd::kWebLayouts: ui.OpenWebPage("layouts"); return true;
+    case cmd::kViewHighScores: ui.OpenAddress(Settings().listingUrl); return true;
+    case cmd::kViewGameHighScores: ui.OpenAddress(Settings().scoresBaseUrl + "/" + Settings().gameName); return true;
+    case cmd::kWebNewsletter: ui.OpenWebPage("newsletter"); return true;
+    case cmd::kWebCustomer: ui.OpenWebPage("customer"); return true;
+    case cmd::kWebForum: ui.OpenWebPage("forum"); return true;
+    case cmd::kWebGames: ui.OpenWebPage("games"); return true;
+    case cmd::kWebBrightrush: ui.OpenWebPage("brightrush"); return true;
+    case cmd::kWebQuarrystone: ui.OpenWebPage("quarrystone"); return true;
+    case cmd::kAbout: StartupHooks().ShowAbout(); return true;
+    case cmd::kHelpCenter:
+    case cmd::kToolHelp: StartupHooks().ShowHelpCenter(); return true;
+    case cmd::kRules: Call(&clGame::ShowRules); return true;
+    case cmd::kLegend: ui.OpenLegend(); return true;
+    case cmd::kMinimize: ui.MainWindow().Minimize(); return true;
+    case cmd::kTrayPlay: ui.TrayNotify(513); return true;
+    case cmd::kPlayerCombo: {
+      if (code != notify::kSelChange) return false;
+      const std::string name = kest::Truncate(clWindow(control).Text(), 64);
+      if (Current() && name != Settings().playerName) {
+        Current()->ChangePlayer(name);
+        ui.Relayout();
+      }
+      return true;
+    }
+    default:
+      break;
+  }
+  if (id >= cmd::kTileSizeFirst && id <= cmd::kTileSizeLast) {
+    ui.SelectTileSize(id);
+    return true;
+  }
+  if (id >= cmd::kTileSetFirst && id <= cmd::kTileSetLast) {
+    ui.SelectTileSet(id - cmd::kTileSetFirst);
+    return true;
+  }
+  return false;
+}

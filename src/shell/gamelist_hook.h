@@ -1,0 +1,5 @@
+#pragma once
+#include "game/game.h"
+
+// A new game list screen, not yet initialised.
+clGame* CreateGameListScreen();

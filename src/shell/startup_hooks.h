@@ -1,0 +1,29 @@
+#pragma once
+// The screens and dialogs the program's start-up and command router open.
+#include <optional>
+#include <string>
+
+#include "playerdata/settings.h"
+
+class clInterface;
+
+class clStartupHooks {
+ public:
+  // Wires the interface's hooks (help, legend) to the program's screens.
+  void Install(clInterface& ui);
+  void ShowSplash();
+  // After start-up: not before the splash has been up for two seconds.
+  void CloseSplash();
+  // At once, before an error message.
+  void RemoveSplash();
+  int ScreenWidth() const;
+  clSettings::clAskName AskPlayerName();
+  // The statistics summaries of every game type for a new player.
+  void RebuildStatistics();
+  void ShowHelpCenter();
+  void ShowAbout();
+  void ShowOptions();
+  void ShowHighScores();
+};
+
+clStartupHooks& StartupHooks();
