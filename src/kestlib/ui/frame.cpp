@@ -1,0 +1,179 @@
+#include "kestlib/ui/frame.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+
+#include "kestlib/ui/resource.h"
+
+namespace kest::ui {
+
+// The client area: paints and takes input for its frame.
+class ClientView : public QWidget {
+ public:
+  explicit ClientView(WindowFrame* frame) : QWidget(frame), frame_(frame) {
+    setAttribute(Qt::WA_OpaquePaintEvent, frame->class_.background < 0);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+
+ protected:
+  bool event(QEvent* event) override {
+    if (frame_->HandleInput(event, (frame_->class_.style & kClassDoubleClicks) != 0)) return true;
+    return QWidget::event(event);
+  }
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    if (frame_->class_.background >= 0) painter.fillRect(event->rect(), ColourFromRef(frame_->class_.background));
+    frame_->painter = &painter;
+    frame_->damaged = event->rect();
+    frame_->Dispatch(msg::kPaint, 0, 0);
+    frame_->painter = nullptr;
+  }
+  void resizeEvent(QResizeEvent*) override {
+    frame_->Dispatch(msg::kSize, frame_->SizeType(), PackPoint(width(), height()));
+  }
+
+ private:
+  WindowFrame* frame_;
+};
+
+WindowFrame::WindowFrame(const clWindowClass& windowClass, QWidget* parent, Qt::WindowFlags flags, void* parameter)
+    : QWidget(parent, flags), class_(windowClass), parameter_(parameter) {
+  grid_ = new QGridLayout(this);
+  grid_->setContentsMargins(0, 0, 0, 0);
+  grid_->setSpacing(0);
+  client_ = new ClientView(this);
+  grid_->addWidget(client_, 0, 0);
+  for (int which = 0; which < 2; ++which) {
+    auto* bar = new QScrollBar(which == scroll::kHorizontal ? Qt::Horizontal : Qt::Vertical, this);
+    bar->hide();
+    bar->setRange(0, 0);
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, this, [this, which](int action) { BarAction(which, action); });
+    QObject::connect(bar, &QAbstractSlider::sliderReleased, this, [this, which, bar] {
+      const uint32_t message = which == scroll::kHorizontal ? msg::kHScroll : msg::kVScroll;
+      Dispatch(message, MakeWParam(scroll::kThumbPosition, bar->sliderPosition()), 0);
+      Dispatch(message, MakeWParam(scroll::kEndScroll, 0), 0);
+    });
+    bars_[which] = bar;
+  }
+  grid_->addWidget(bars_[scroll::kVertical], 0, 1);
+  grid_->addWidget(bars_[scroll::kHorizontal], 1, 0);
+  setFocusProxy(client_);
+  if (class_.icon != 0) {
+    const QImage icon = res::LoadBitmap(class_.icon);
+    if (!icon.isNull()) setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+  }
+}
+
+WindowFrame::~WindowFrame() {
+  if (!destroyed_) {
+    destroyed_ = true;
+    Dispatch(msg::kDestroy, 0, 0);
+  }
+  KillAllTimers();
+}
+
+QWidget* WindowFrame::Client() { return client_; }
+
+void WindowFrame::Created() { Dispatch(msg::kCreate, 0, reinterpret_cast<intptr_t>(parameter_)); }
+
+void WindowFrame::DestroyWindow() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  hide();
+  Dispatch(msg::kDestroy, 0, 0);
+  KillAllTimers();
+  deleteLater();
+}
+
+intptr_t WindowFrame::Dispatch(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (!class_.procedure) return DefaultWindowProc(this, message, wParam, lParam);
+  return class_.procedure(this, message, wParam, lParam);
+}
+
+bool WindowFrame::event(QEvent* event) {
+  if (HandleEvent(event)) return true;
+  return QWidget::event(event);
+}
+
+void WindowFrame::closeEvent(QCloseEvent* event) {
+  // The procedure decides: the default destroys the window.
+  event->ignore();
+  if (!destroyed_) Dispatch(msg::kClose, 0, 0);
+}
+
+void WindowFrame::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange && isMinimized())
+    Dispatch(msg::kSize, kSizeMinimized, PackPoint(client_->width(), client_->height()));
+  QWidget::changeEvent(event);
+}
+
+uintptr_t WindowFrame::SizeType() const {
+  if (isMinimized()) return kSizeMinimized;
+  if (isMaximized()) return kSizeMaximized;
+  return kSizeRestored;
+}
+
+void WindowFrame::SetMenu(QMenu* menu) {
+  menu_ = menu;
+  if (!menuBar_) {
+    menuBar_ = new QMenuBar(this);
+    grid_->setMenuBar(menuBar_);
+  }
+  SyncMenuBar();
+}
+
+QMenu* WindowFrame::Menu() const { return menu_; }
+
+void WindowFrame::SyncMenuBar() {
+  if (!menuBar_) return;
+  menuBar_->clear();
+  if (menu_) menuBar_->addActions(menu_->actions());
+  menuBar_->setVisible(menu_ != nullptr);
+  menuBar_->update();
+}
+
+QScrollBar* WindowFrame::Bar(int which) const {
+  return which == scroll::kHorizontal || which == scroll::kVertical ? bars_[which] : nullptr;
+}
+
+void WindowFrame::ShowBars(bool show) {
+  bars_[0]->setVisible(show);
+  bars_[1]->setVisible(show);
+}
+
+void WindowFrame::BarAction(int which, int action) {
+  QScrollBar* bar = bars_[which];
+  int code;
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: code = scroll::kLineLeft; break;
+    case QAbstractSlider::SliderSingleStepAdd: code = scroll::kLineRight; break;
+    case QAbstractSlider::SliderPageStepSub: code = scroll::kPageLeft; break;
+    case QAbstractSlider::SliderPageStepAdd: code = scroll::kPageRight; break;
+    case QAbstractSlider::SliderToMinimum: code = scroll::kLeft; break;
+    case QAbstractSlider::SliderToMaximum: code = scroll::kRight; break;
+    case QAbstractSlider::SliderMove: code = scroll::kThumbTrack; break;
+    default: return;
+  }
+  const int wanted = bar->sliderPosition();
+  const uint32_t message = which == scroll::kHorizontal ? msg::kHScroll : msg::kVScroll;
+  if (code == scroll::kThumbTrack) {
+    // The thumb follows the pointer while it is dragged.
+    Dispatch(message, MakeWParam(code, wanted), 0);
+    return;
+  }
+  // Otherwise the bar moves only where the procedure puts it.
+  {
+    const QSignalBlocker block(bar);
+    bar->setValue(bar->value());
+  }
+  Dispatch(message, MakeWParam(code, wanted), 0);
+  bar->setSliderPosition(bar->value());
+}
+
+}  // namespace kest::ui
