@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-class clMemory;
+#include "kestlib/file.h"
 
 // Colour values as the settings keep them: red in bits 0-7, green in 8-15,
 // blue in 16-23, and bits 24-31 written to alpha where an operation says so.

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "graphics/device.h"
+#include "graphics/qimage.h"
+#include "test_support.h"
+
+namespace {
+
+int g_argc = 1;
+char g_name[] = "graphics_tests";
+char* g_argv[] = {g_name, nullptr};
+
+class DeviceTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!QGuiApplication::instance()) new QGuiApplication(g_argc, g_argv);
+  }
+};
+
+TEST_F(DeviceTest, SurfaceIsAnImageViewThatBlitsUprightRectangles) {
+  clDevice device;
+  clImage surface;
+  EXPECT_FALSE(device.CreateSurface(0, 10, surface));
+  ASSERT_TRUE(device.CreateSurface(40, 30, surface));
+  EXPECT_FALSE(surface.OwnsBlock());
+  EXPECT_EQ(surface.Stride(), 160);
+  surface.Fill(MakeColour(0, 0, 128));  // alpha 0, as the background fills do
+  surface.FillRect(MakeColour(255, 0, 0, 255), {10, 5, 12, 6});
+
+  QImage window(50, 50, QImage::Format_RGB32);
+  window.fill(Qt::white);
+  {
+    QPainter painter(&window);
+    device.Blit(painter, 8, 4, {8, 4, 20, 10});
+    device.Blit(painter, 30, 40, {10, 5, 12, 6});
+    device.Blit(painter, 0, 0, {5, 5, 5, 9});  // empty: nothing
+  }
+  EXPECT_EQ(window.pixel(10, 5), qRgb(255, 0, 0));
+  EXPECT_EQ(window.pixel(8, 4), qRgb(0, 0, 128));
+  EXPECT_EQ(window.pixel(10, 6), qRgb(0, 0, 128));
+  EXPECT_EQ(window.pixel(30, 40), qRgb(255, 0, 0));
+  EXPECT_EQ(window.pixel(31, 40), qRgb(255, 0, 0));
+  EXPECT_EQ(window.pixel(30, 41), qRgb(255, 255, 255));
+  EXPECT_EQ(window.pixel(20, 5), qRgb(255, 255, 255));
+  EXPECT_EQ(window.pixel(7, 4), qRgb(255, 255, 255));
+
+  // A new surface replaces the old one.
+  ASSERT_TRUE(device.CreateSurface(640, 480, surface));
+  EXPECT_EQ(surface.Width(), 640);
+  EXPECT_EQ(surface.Pixel(10, 5), 0u);
+}
+
+TEST_F(DeviceTest, InterfaceImageIsLoadedOnceAndServedAsViews) {
+  const auto dir = testing_support::ScratchFolder("graphics-device");
+  clImage picture;
+  picture.CreateImage(30, 20);
+  picture.SetPixel(29, 19, 0xFF010203u);
+  ASSERT_TRUE(QImageFromImage(picture).save(QString::fromStdString((dir / "tsln.iface").string()), "PNG"));
+
+  clCache::SetInterfaceFile((dir / "missing.iface").string());
+  clImage view;
+  EXPECT_FALSE(clCache::GetInterfaceImage(view, 0, 0));
+
+  clCache::SetInterfaceFile((dir / "tsln.iface").string());
+  ASSERT_TRUE(clCache::GetInterfaceImage(view, 0, 0, 0, 0));
+  EXPECT_EQ(view.Width(), 30);
+  EXPECT_EQ(view.Height(), 20);
+  EXPECT_EQ(view.Pixel(29, 19), 0xFF010203u);
+  // Kept for the program's life: the file is not read again.
+  std::filesystem::remove(dir / "tsln.iface");
+  ASSERT_TRUE(clCache::GetInterfaceImage(view, 25, 10, 0, 5));
+  EXPECT_EQ(view.Width(), 5);
+  EXPECT_EQ(view.Height(), 5);
+  EXPECT_FALSE(view.OwnsBlock());
+  EXPECT_EQ(view.Pixel(4, 9), 0u);
+  EXPECT_TRUE(clCache::GetInterfaceImage(view, 28, 18, 2, 2));
+  EXPECT_EQ(view.Pixel(1, 1), 0xFF010203u);
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// Writers of small picture files for the decoder tests: PNG through libpng,
+// JPEG through libjpeg, BMP of any depth by hand.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pictures {
+
+// One sample per channel (0..2^depth-1) for pixel (x, y).
+using Sampler = std::function<std::vector<uint16_t>(int x, int y)>;
+
+struct PngSpec {
+  int colourType;  // PNG_COLOR_TYPE_*
+  int bitDepth;
+  bool interlaced = false;
+  std::vector<uint8_t> palette;       // r, g, b triples for palette pictures
+  std::vector<uint8_t> transparency;  // tRNS alpha per palette entry
+};
+bool WritePng(const std::string& path, int w, int h, const PngSpec& spec, const Sampler& sample);
+
+// RGB or greyscale JPEG; `colour` gives r, g, b (grey uses r).
+bool WriteJpeg(const std::string& path, int w, int h, bool grey, bool progressive,
+               const std::function<uint32_t(int x, int y)>& colour);
+
+// A BMP file: 40-byte header, palette of `palette` b, g, r, 0 quads, rows
+// bottom-up padded to 4 bytes. `rows` holds the packed source rows top-down
+// (without padding).
+std::vector<uint8_t> Bmp(int w, int h, int bits, const std::vector<uint8_t>& palette,
+                         const std::vector<std::vector<uint8_t>>& rows);
+
+}  // namespace pictures
