@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "kestlib/placement.h"
+
 class clRegistryKey;
 
 // Colours are kept as COLORREF values: red in the low byte, then green, blue.
 constexpr uint32_t Rgb(uint8_t red, uint8_t green, uint8_t blue) {
   return static_cast<uint32_t>(red) | (static_cast<uint32_t>(green) << 8) | (static_cast<uint32_t>(blue) << 16);
 }
-
-#include "kestlib/placement.h"
 
 // One installed tile set as the settings see it: the file path the options
 // name and the text menus and lists show.

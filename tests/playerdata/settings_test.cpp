@@ -26,6 +26,8 @@ class SettingsTest : public ::testing::Test {
     home_ = testing_support::ScratchFolder(std::string("settings/") + info->name());
     setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
+    fs::create_directories(home_ / "data");
+    kest::SetProductName("Tessellan");
   }
 
   // The names of the values stored directly in a key, as the file holds them.
