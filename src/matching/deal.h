@@ -45,7 +45,7 @@ class clDeal {
   int FirstCandidates();
   // Keeps those of the first count candidates still unplaced and placeable.
   int SecondCandidates(int count);
-  // Whether an unplaced place may receive a tile now.
+  // Whether an unplaced place may receive a tile now (the board as it is).
   bool Placeable(int id);
 
   int Retries() const { return retries_; }
@@ -56,12 +56,31 @@ class clDeal {
   const std::vector<int32_t>& PlacementOrder() const { return placed_; }
 
  private:
-  bool LeftChainEmpty(int id);
-  bool RightChainEmpty(int id);
-  void NewScan();
-  bool PlaceableNow(int id);
+  // Per-place lists split once per deal from the supportList: places below,
+  // left neighbours (x smaller), right neighbours (x equal or larger) and
+  // right chain links (x strictly larger). Left chain links are the left
+  // neighbours.
+  enum { kBelow, kLeft, kRight, kChainRight, kKinds };
+  struct Links {
+    int8_t count[kKinds] = {};
+    int16_t ids[kKinds][clLayout::kListSize];
+  };
+  // The reverse of one kind of link, for every place: who names it.
+  struct Reverse {
+    std::vector<int16_t> start, ids;
+  };
+
+  void Prepare();
+  void Recompute();
+  void Reset();
+  void Mark(int id);
+  void Touch(int kind, int id);
+  int ScanCandidates();
+  int FilterCandidates(int count);
+  bool ComputeChain(int kind, int id, std::vector<uint8_t>& known);
+  bool PlaceableNow(int id) const;
   void Put(int id, TileFace face);
-  bool IsPlaced(int id) const { return board_.Place(id).inPlay; }
+  void TakeBack(int id);
   int Draw(int n) { return random_.Next(0, n); }
 
   clLayout& board_;
@@ -70,9 +89,14 @@ class clDeal {
   std::array<int32_t, kMaxPlaces> candidates_{};
   std::vector<int32_t> placed_;
   int retries_ = 0;
-  // Chain answers depend only on what is placed, so one scan of the board
-  // computes each at most once: scan number when known, and the answer.
-  uint32_t scan_ = 0;
-  std::array<uint32_t, kMaxPlaces> leftScan_{}, rightScan_{};
-  std::array<bool, kMaxPlaces> leftEmpty_{}, rightEmpty_{};
+
+  // What the candidate scans read, kept up to date as tiles are placed:
+  // each place's links, whether it is placed, whether its left and right
+  // chains are empty, and whether it is placeable.
+  std::array<Links, kMaxPlaces> links_{};
+  Reverse reverse_[kKinds + 1];  // the last one: any kind of link
+  std::array<uint8_t, kMaxPlaces> isPlaced_{}, leftEmpty_{}, rightEmpty_{}, placeable_{};
+  std::vector<int16_t> touched_, work_;
+  std::array<uint32_t, kMaxPlaces> touchMark_{};
+  uint32_t touchRound_ = 0;
 };

@@ -1,7 +1,5 @@
 #include "matching/layoutindex.h"
 
-#include <cstdlib>
-
 #include "kestlib/file.h"
 #include "kestlib/text.h"
 #include "matching/layoutfile.h"
@@ -30,7 +28,7 @@ bool clLayoutIndex::LoadIndex(const std::string& folder) {
   return true;
 }
 
-bool clLayoutIndex::LoadIndex() { return LoadIndex(layoutindex::DataFolder()); }
+bool clLayoutIndex::LoadIndex() { return LoadIndex(kest::DataFolder()); }
 
 void clLayoutIndex::AddFolder(const std::string& pattern, const std::string& prefix) {
   clFileFinder finder;
@@ -76,14 +74,3 @@ clLayoutIndex& LayoutIndex() {
   static clLayoutIndex index;
   return index;
 }
-
-namespace layoutindex {
-
-std::string DataFolder() {
-  if (const char* dir = std::getenv("TSLN_DATA_DIR"); dir && *dir) return dir;
-  const std::string program = kest::ProgramPath();
-  const std::size_t slash = program.rfind(kest::kSeparator);
-  return slash == std::string::npos ? std::string(".") : program.substr(0, slash);
-}
-
-}  // namespace layoutindex

@@ -50,9 +50,3 @@ class clLayoutIndex {
 
 // The program-wide index.
 clLayoutIndex& LayoutIndex();
-
-namespace layoutindex {
-// Where the installed data lives: TSLN_DATA_DIR when set, else the folder
-// of the running program.
-std::string DataFolder();
-}  // namespace layoutindex
