@@ -1,0 +1,63 @@
+#include "audio/audio.h"
+
+#include "kestlib/file.h"
+
+const std::array<const char*, clAudio::kSlotCount> clAudio::kFiles = {
+    "sounds/error.wav",  "sounds/shuffle.wav", "sounds/tile.wav",    "sounds/block.wav",
+    "sounds/select.wav", "sounds/remove.wav",  "sounds/replace.wav", "sounds/victory.wav",
+    "sounds/complete.wav", "sounds/loss.wav",  "sounds/stuck.wav"};
+
+namespace {
+
+std::string InFolder(const std::string& folder, const char* file) {
+  if (folder.empty()) return file;
+  return folder.back() == kest::kSeparator ? folder + file : folder + kest::kSeparator + file;
+}
+
+// The whole file, or nothing when it is missing or unreadable.
+std::unique_ptr<clMemory> ReadSound(const std::string& path) {
+  clFile file;
+  if (!file.Open(path)) return nullptr;
+  const int32_t size = file.Size();
+  if (size <= 0) return nullptr;
+  auto block = std::make_unique<clMemory>();
+  if (!block->TryAllocate(size) || !file.Read(block->Data(), size)) return nullptr;
+  return block;
+}
+
+}  // namespace
+
+clAudio::clAudio(std::unique_ptr<clSoundPlayer> player) : player_(std::move(player)) {}
+
+clAudio::~clAudio() { Destroy(); }
+
+bool clAudio::Initialize(const bool* soundsOption, const std::string& folder) {
+  if (!player_) player_ = MakeSoundPlayer();
+  option_ = soundsOption;
+  for (int i = 0; i < kSlotCount; ++i) slots_[static_cast<std::size_t>(i)] = ReadSound(InFolder(folder, kFiles[static_cast<std::size_t>(i)]));
+  if (Enabled()) {
+    startup_ = ReadSound(InFolder(folder, kStartupFile));
+    if (startup_) player_->Play(startup_->Data(), static_cast<std::size_t>(startup_->Size()));
+  }
+  return true;
+}
+
+void clAudio::Destroy() {
+  if (player_) player_->Stop();
+  for (auto& slot : slots_) slot.reset();
+  startup_.reset();
+}
+
+void clAudio::Play(clSound sound) {
+  const auto index = static_cast<std::size_t>(sound);
+  if (!Enabled() || !player_ || index >= slots_.size() || !slots_[index]) return;
+  const clMemory& block = *slots_[index];
+  player_->Play(block.Data(), static_cast<std::size_t>(block.Size()));
+  // The new sound has cut the start-up sound off: its bytes can go.
+  startup_.reset();
+}
+
+bool clAudio::IsLoaded(clSound sound) const {
+  const auto index = static_cast<std::size_t>(sound);
+  return index < slots_.size() && slots_[index] != nullptr;
+}
