@@ -295,8 +295,9 @@ void clBoardView::StopAnimation() {
   timerOwner_ = std::make_unique<QObject>();
 }
 
-void clBoardView::Animate(int32_t targetX, int32_t targetY, int32_t interval, int32_t steps) {
+void clBoardView::StartAnimation(int32_t targetX, int32_t targetY, int32_t interval, int32_t steps) {
   if (move_.view.IsEmpty()) return;
+  StopAnimation();
   targetX_ = targetX;
   targetY_ = targetY;
   interval_ = std::max(interval, 0);
@@ -304,6 +305,10 @@ void clBoardView::Animate(int32_t targetX, int32_t targetY, int32_t interval, in
   step_ = 0;
   moving_ = true;
   AnimationStep();
+}
+
+void clBoardView::Animate(int32_t targetX, int32_t targetY, int32_t interval, int32_t steps) {
+  StartAnimation(targetX, targetY, interval, steps);
   if (!moving_) return;
   if (!QCoreApplication::instance()) {
     StopAnimation();

@@ -83,6 +83,9 @@ class clBoardView {
   // Runs the animation to its end, or until input that could change the game
   // arrives; that input is handled after Animate returns.
   void Animate(int32_t targetX, int32_t targetY, int32_t interval, int32_t steps);
+  // The first half of Animate: the state set and the first frame shown;
+  // the ticks then carry it on.
+  void StartAnimation(int32_t targetX, int32_t targetY, int32_t interval, int32_t steps);
   // One frame; from the game's AnimationStep on MSG_ANIMATION_TICK.
   void AnimationStep();
   bool Moving() const { return moving_; }
