@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "kestlib/context.h"
 #include "kestlib/file.h"
 
@@ -65,20 +69,61 @@ void ForEachRow(clImage& dst, const clImage& src, const Span& s, RowOp op) {
   for (int32_t j = 0; j < s.h; ++j) op(dst.PixelAt(s.x, s.y + j), src.PixelAt(s.sx, s.sy + j), s.w);
 }
 
-inline void AlphaOverRow(uint8_t* d, const uint8_t* s, int32_t w) {
+inline void BlendPixel(uint8_t* d, const uint8_t* s, unsigned m) {
+  const unsigned n = 255 - m;
+  d[0] = static_cast<uint8_t>((s[0] * m + d[0] * n) / 255);
+  d[1] = static_cast<uint8_t>((s[1] * m + d[1] * n) / 255);
+  d[2] = static_cast<uint8_t>((s[2] * m + d[2] * n) / 255);
+}
+
+inline void AlphaOverScalar(uint8_t* d, const uint8_t* s, int32_t w) {
   for (int32_t i = 0; i < w; ++i, d += 4, s += 4) {
     const unsigned m = s[3];
-    if (m == 0) continue;
     if (m == 255) {
       d[0] = s[0], d[1] = s[1], d[2] = s[2];
-      continue;
+    } else if (m != 0) {
+      BlendPixel(d, s, m);
     }
-    const unsigned n = 255 - m;
-    d[0] = static_cast<uint8_t>((s[0] * m + d[0] * n) / 255);
-    d[1] = static_cast<uint8_t>((s[1] * m + d[1] * n) / 255);
-    d[2] = static_cast<uint8_t>((s[2] * m + d[2] * n) / 255);
   }
 }
+
+#if defined(__SSE2__)
+// Four pixels at a time. Blocks that are wholly opaque or wholly clear take
+// the short ways; the rest use (s*m + d*(255-m)) / 255 in 16-bit lanes, with
+// x / 255 computed exactly as (x + 1 + (x >> 8)) >> 8. The alpha lane gets
+// m = 0, so the destination alpha is kept.
+inline void AlphaOverRow(uint8_t* d, const uint8_t* s, int32_t w) {
+  const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i full = _mm_set1_epi16(255);
+  int32_t i = 0;
+  for (; i + 4 <= w; i += 4) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
+    const __m128i alpha = _mm_and_si128(sv, alphaBytes);
+    __m128i* dp = reinterpret_cast<__m128i*>(d + i * 4);
+    const __m128i dv = _mm_loadu_si128(dp);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBytes)) == 0xFFFF) {
+      _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(dv, alphaBytes), _mm_andnot_si128(alphaBytes, sv)));
+      continue;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+    // m in the three colour bytes of each pixel, 0 in its alpha byte.
+    const __m128i a = _mm_srli_epi32(sv, 24);
+    const __m128i m = _mm_or_si128(_mm_or_si128(a, _mm_slli_epi32(a, 8)), _mm_slli_epi32(a, 16));
+    auto blend = [&](__m128i s16, __m128i d16, __m128i m16) {
+      const __m128i x = _mm_add_epi16(_mm_mullo_epi16(s16, m16), _mm_mullo_epi16(d16, _mm_sub_epi16(full, m16)));
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    const __m128i lo = blend(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(m, zero));
+    const __m128i hi = blend(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(m, zero));
+    _mm_storeu_si128(dp, _mm_packus_epi16(lo, hi));
+  }
+  AlphaOverScalar(d + i * 4, s + i * 4, w - i);
+}
+#else
+inline void AlphaOverRow(uint8_t* d, const uint8_t* s, int32_t w) { AlphaOverScalar(d, s, w); }
+#endif
 
 inline void InvertOverRow(uint8_t* d, const uint8_t* s, int32_t w) {
   for (int32_t i = 0; i < w; ++i, d += 4, s += 4) {

@@ -1,0 +1,73 @@
+// Loading one size of the classic tile set, and AlphaOver of a whole tile
+// image against a plain copy of the same bytes (reported as a ratio).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "graphics/tileset.h"
+
+namespace {
+
+std::string ClassicSet() {
+  const char* dir = std::getenv("TSLN_DATA_DIR");
+  return std::string(dir ? dir : TSLN_BENCH_DATA_DIR) + "/tsln.tiles";
+}
+
+// Size 0 is the 72 x 96 tile; a new set each round so nothing is cached.
+void BM_LoadTileSetSize(benchmark::State& state) {
+  const std::string path = ClassicSet();
+  for (auto _ : state) {
+    clTileSet set;
+    if (!set.Load(path, static_cast<int>(state.range(0)))) state.SkipWithError("tsln.tiles does not load");
+    benchmark::DoNotOptimize(set.Tile(0));
+  }
+}
+BENCHMARK(BM_LoadTileSetSize)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
+
+struct TileFixture {
+  clTileSet set;
+  clImage target;
+  TileFixture() {
+    set.Load(ClassicSet(), 0);
+    const clImage* tile = set.Tile(0);
+    if (tile) target.CreateImage(tile->Width(), tile->Height());
+  }
+};
+
+TileFixture& Tiles() {
+  static TileFixture fixture;
+  return fixture;
+}
+
+void BM_AlphaOverTile(benchmark::State& state) {
+  TileFixture& t = Tiles();
+  const clImage* tile = t.set.Tile(static_cast<int>(state.range(0)));
+  if (!tile) return state.SkipWithError("tsln.tiles does not load");
+  for (auto _ : state) {
+    t.target.AlphaOver(*tile, 0, 0);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * tile->Width() * tile->Height() * 4);
+}
+BENCHMARK(BM_AlphaOverTile)->Arg(0)->Arg(33);
+
+// The same bytes row by row with memcpy.
+void BM_CopyTileBytes(benchmark::State& state) {
+  TileFixture& t = Tiles();
+  const clImage* tile = t.set.Tile(static_cast<int>(state.range(0)));
+  if (!tile) return state.SkipWithError("tsln.tiles does not load");
+  for (auto _ : state) {
+    for (int y = 0; y < tile->Height(); ++y)
+      std::memcpy(t.target.Row(y), tile->Row(y), static_cast<size_t>(tile->Width()) * 4);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * tile->Width() * tile->Height() * 4);
+}
+BENCHMARK(BM_CopyTileBytes)->Arg(0)->Arg(33);
+
+}  // namespace
+
+BENCHMARK_MAIN();
