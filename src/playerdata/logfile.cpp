@@ -1,12 +1,13 @@
 #include "playerdata/logfile.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "kestlib/file.h"
 #include "kestlib/random.h"
 #include "kestlib/text.h"
 
@@ -122,15 +123,16 @@ class Cursor {
   bool Accept(char c) { return Expect(c); }
   bool AtEnd() const { return pos_ == text_.size(); }
 
-  // A decimal number with an optional sign, within [low, high].
+  // A decimal number with an optional sign, within [low, high]. No 32-bit
+  // number needs more than ten digits, which also bounds a line's length.
   bool Number(int64_t low, int64_t high, int64_t& value) {
     bool negative = false;
     if (pos_ < text_.size() && (text_[pos_] == '-' || text_[pos_] == '+')) negative = text_[pos_++] == '-';
     const std::size_t start = pos_;
     int64_t v = 0;
     while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') {
+      if (pos_ - start == 10) return false;
       v = v * 10 + (text_[pos_++] - '0');
-      if (v > (int64_t{1} << 40)) return false;
     }
     if (pos_ == start) return false;
     if (negative) v = -v;
@@ -182,32 +184,11 @@ class Cursor {
   std::size_t pos_ = 0;
 };
 
-// One line of a text: its bytes without the line break, and whether a line
-// break ended it.
-struct Line {
-  std::string_view text;
-  bool terminated = false;
-};
-
-bool NextLine(std::string_view text, std::size_t& pos, Line& line) {
-  if (pos >= text.size()) return false;
-  const std::size_t end = text.find('\n', pos);
-  line.terminated = end != std::string_view::npos;
-  const std::size_t stop = line.terminated ? end : text.size();
-  line.text = text.substr(pos, stop - pos);
-  if (!line.text.empty() && line.text.back() == '\r') line.text.remove_suffix(1);
-  pos = line.terminated ? end + 1 : text.size();
-  return true;
-}
-
 bool IsHeader(std::string_view line) { return line.substr(0, kLogHeader.size()) == kLogHeader; }
 
-int CountLines(std::string_view text, std::size_t pos) {
-  int n = 0;
-  Line line;
-  while (NextLine(text, pos, line)) ++n;
-  return n;
-}
+// No result line comes near this length; longer lines are kept only this
+// far, which is enough to see that they are not results.
+constexpr std::size_t kLongestLine = 1024;
 
 }  // namespace
 
@@ -257,38 +238,89 @@ bool ParseResultLine(std::string_view line, clResult& out) {
   return true;
 }
 
+void clLogParser::Feed(std::string_view bytes) {
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t end = bytes.find('\n', pos);
+    if (end == std::string_view::npos) break;
+    std::string_view line = bytes.substr(pos, end - pos);
+    if (!carry_.empty()) {
+      carry_.append(line.substr(0, kLongestLine + 1 - std::min(carry_.size(), kLongestLine + 1)));
+      line = carry_;
+    }
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    Line(line, true);
+    carry_.clear();
+    pos = end + 1;
+  }
+  const std::string_view rest = bytes.substr(pos);
+  carry_.append(rest.substr(0, kLongestLine + 1 - std::min(carry_.size(), kLongestLine + 1)));
+}
+
+void clLogParser::Finish() {
+  if (carry_.empty()) return;
+  std::string_view line = carry_;
+  if (line.back() == '\r') line.remove_suffix(1);
+  Line(line, false);
+  carry_.clear();
+}
+
+void clLogParser::Line(std::string_view text, bool terminated) {
+  ++lineNumber_;
+  if (!summary_.hasFirstLine) {
+    summary_.hasFirstLine = true;
+    summary_.headerOk = IsHeader(text);
+    return;
+  }
+  if (!summary_.headerOk) return;
+  if (summary_.climbBroken) {
+    ++summary_.dropped;
+    return;
+  }
+  clResult r;
+  const bool parsed = ParseResultLine(text, r);
+  if (parsed && (!climb_ || r.gameNumber == summary_.count + 1)) {
+    r.climb = climb_ ? 1 : 0;
+    ++summary_.count;
+    sink_(r);
+  } else if (!terminated && !parsed) {
+    ++summary_.dropped;  // an append that never finished
+  } else if (climb_) {
+    summary_.climbBroken = true;
+    summary_.brokenLine = lineNumber_;
+    summary_.dropped += summary_.count + 1;
+    summary_.count = 0;
+  } else {
+    ++summary_.dropped;
+  }
+}
+
+bool ReadLogFile(const std::string& path, bool climb, const clResultSink& sink, clLogSummary& summary) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  struct stat st {};
+  if (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
+    std::fclose(file);
+    return false;
+  }
+  clLogParser parser(climb, sink);
+  // Pieces of a fixed size: a log of any length reads in constant memory.
+  std::vector<char> buffer(1 << 16);
+  std::size_t n;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) parser.Feed(std::string_view(buffer.data(), n));
+  std::fclose(file);
+  parser.Finish();
+  summary = parser.Summary();
+  return true;
+}
+
 clLogContents ParseLogText(std::string_view text, bool climb) {
   clLogContents contents;
-  std::size_t pos = 0;
-  Line line;
-  if (!NextLine(text, pos, line)) return contents;
-  contents.hasFirstLine = true;
-  contents.headerOk = IsHeader(line.text);
-  if (!contents.headerOk) return contents;
-  int lineNumber = 1;
-  while (NextLine(text, pos, line)) {
-    ++lineNumber;
-    clResult r;
-    bool ok = ParseResultLine(line.text, r);
-    if (ok && climb && r.gameNumber != static_cast<int32_t>(contents.results.size()) + 1) ok = false;
-    if (ok) {
-      r.climb = climb ? 1 : 0;
-      contents.results.push_back(r);
-      continue;
-    }
-    if (!line.terminated && !ParseResultLine(line.text, r)) {
-      ++contents.dropped;  // an append that never finished
-      break;
-    }
-    if (climb) {
-      contents.climbBroken = true;
-      contents.brokenLine = lineNumber;
-      contents.dropped = static_cast<int>(contents.results.size()) + 1 + CountLines(text, pos);
-      contents.results.clear();
-      break;
-    }
-    ++contents.dropped;
-  }
+  clLogParser parser(climb, [&contents](const clResult& r) { contents.results.push_back(r); });
+  parser.Feed(text);
+  parser.Finish();
+  static_cast<clLogSummary&>(contents) = parser.Summary();
+  if (contents.climbBroken) contents.results.clear();
   return contents;
 }
 
@@ -322,7 +354,6 @@ bool WriteAll(int fd, const std::string& bytes) {
 // Where the last line starts (just past the last line feed) and whether it
 // is sound: empty, or complete without its line break. A last line longer
 // than any result line is garbage and is not read.
-constexpr off_t kLongestTail = 1024;
 
 bool FindTail(int fd, off_t size, off_t& tailStart, bool& tailSound, char& lastByte) {
   char chunk[512];
@@ -340,7 +371,7 @@ bool FindTail(int fd, off_t size, off_t& tailStart, bool& tailSound, char& lastB
     end = start;
   }
   const off_t length = size - tailStart;
-  if (length == 0 || length > kLongestTail) {
+  if (length == 0 || length > static_cast<off_t>(kLongestLine)) {
     tailSound = length == 0;
     return true;
   }
@@ -384,14 +415,4 @@ bool AppendResultLine(const std::string& path, const clResult& result) {
   }
   close(fd);
   return ok;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  clFile file;
-  if (!file.Open(path)) return false;
-  const int32_t size = file.Size();
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  if (!file.Read(bytes.data(), size)) return false;
-  out = std::move(bytes);
-  return true;
 }

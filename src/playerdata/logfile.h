@@ -4,6 +4,7 @@
 // guaranteed), kind letter, score, remaining, time, date and time, and a
 // check value that refuses lines edited by hand.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,26 +25,55 @@ std::string FormatResultLine(const clResult& result);
 // value; `out` is only written on success.
 bool ParseResultLine(std::string_view line, clResult& out);
 
-struct clLogContents {
+// What reading a log or climb file found.
+struct clLogSummary {
   bool hasFirstLine = false;  // the file held at least one line
   bool headerOk = false;      // ... and it began with the header
-  std::vector<clResult> results;
-  int dropped = 0;  // result lines that did not parse
-  // Climb files: a line that did not parse or carried the wrong level.
+  int count = 0;              // results handed over
+  int dropped = 0;            // result lines that could not be used
+  // Climb files: a line that did not parse or carried the wrong level. The
+  // results handed over before it are to be discarded with the rest.
   bool climbBroken = false;
   int brokenLine = 0;  // its line number in the file, from 1 for the header
 };
 
-// Parses the bytes of a log (climb false) or a climb file. In a climb file
-// the k-th result line must carry game number k, and the first bad line
-// breaks the whole file. A last line without line break that does not parse
-// is an append the program did not finish: it is dropped, never breaks a climb.
+using clResultSink = std::function<void(const clResult&)>;
+
+// Reads a log (climb false) or a climb file in pieces of any size and hands
+// every usable result to the sink as soon as its line is complete. In a
+// climb file the k-th result line must carry game number k, and the first
+// bad line breaks the whole climb. A last line without line break that does
+// not parse is an append the program did not finish: it is dropped, and
+// never breaks a climb.
+class clLogParser {
+ public:
+  clLogParser(bool climb, clResultSink sink) : climb_(climb), sink_(std::move(sink)) {}
+  void Feed(std::string_view bytes);
+  // The end of the file.
+  void Finish();
+  const clLogSummary& Summary() const { return summary_; }
+
+ private:
+  void Line(std::string_view text, bool terminated);
+
+  bool climb_;
+  clResultSink sink_;
+  clLogSummary summary_;
+  int lineNumber_ = 0;
+  std::string carry_;  // the start of a line that goes on in the next piece
+};
+
+// Reads a whole file through the parser; false when it cannot be opened.
+bool ReadLogFile(const std::string& path, bool climb, const clResultSink& sink, clLogSummary& summary);
+
+// The same over bytes in memory, collecting the results (none when the
+// climb is broken).
+struct clLogContents : clLogSummary {
+  std::vector<clResult> results;
+};
 clLogContents ParseLogText(std::string_view text, bool climb);
 
 // Appends one result line to a log or climb file with a single write, so an
 // interruption cannot damage earlier lines: a missing or empty file first
 // gets the header, and an unfinished last line is cut off first.
 bool AppendResultLine(const std::string& path, const clResult& result);
-
-// The whole file; false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& out);

@@ -12,14 +12,10 @@ int32_t WrappingAdd(int32_t a, int32_t b) {
 
 }  // namespace
 
-clResultSet::clResultSet() : records(kCapacity) { Reset(); }
+clResultSet::clResultSet() { Reset(); }
 
 void clResultSet::Reset() {
-  for (clResult& r : records) {
-    r.kind = kResultNone;
-    r.remaining = 0;
-    r.climb = 0;
-  }
+  records.clear();
   // A fresh last cannot refuse the first real result as a repeat of one
   // that was cleared away.
   last = clResult();
@@ -45,18 +41,24 @@ bool clResultSet::Add(const clResult& result) {
     streak = streakWinning ? WrappingAdd(streak, 1) : 1;
     streakWinning = 1;
   } else {
+    // The first non-winning score is the highest so far even when it is
+    // below 0; scores can be negative.
+    highestNonWinningScore = losses == 0 ? result.score : std::max(highestNonWinningScore, result.score);
     losses = WrappingAdd(losses, 1);
-    highestNonWinningScore = std::max(highestNonWinningScore, result.score);
     streak = streakWinning ? 1 : WrappingAdd(streak, 1);
     streakWinning = 0;
   }
-  records[static_cast<std::size_t>(next)] = result;
+  if (records.size() < static_cast<std::size_t>(kCapacity)) {
+    records.push_back(result);
+  } else {
+    records[static_cast<std::size_t>(next)] = result;
+  }
   next = (next + 1) % kCapacity;
   if (IsBetterResult(result, best)) best = result;
   return true;
 }
 
-int clResultSet::RecordCount() const { return games < 0 ? kCapacity : std::min(games, kCapacity); }
+int clResultSet::RecordCount() const { return static_cast<int>(records.size()); }
 
 const clResult& clResultSet::Recent(int i) const {
   const int index = ((next - 1 - i) % kCapacity + kCapacity) % kCapacity;

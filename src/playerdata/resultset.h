@@ -12,7 +12,7 @@ class clResultSet {
 
   clResultSet();
 
-  // Every counter to 0; ring, last and best hold no result.
+  // Every counter to 0; the ring, last and best hold no result.
   void Reset();
   // Folds one result in; false (and nothing changes) when it repeats `last`.
   bool Add(const clResult& result);
@@ -26,7 +26,9 @@ class clResultSet {
   // fewer were played).
   void CountRecent(int n, int& winsOut, int& lossesOut) const;
 
-  std::vector<clResult> records;  // the ring, kCapacity long
+  // The ring: grows with the first 2000 results, then the oldest is
+  // overwritten at `next`. Sets that were never played cost nothing.
+  std::vector<clResult> records;
   clResult last;
   clResult best;
 

@@ -46,29 +46,24 @@ void clStatistics::ReadFiles(const std::string& key, const std::string& displayN
 }
 
 void clStatistics::ReadLog() {
-  std::string text;
-  if (!ReadWholeFile(FilePath(logPath_), text)) return;
-  const clLogContents contents = ParseLogText(text, false);
-  if (!contents.hasFirstLine) return;
-  if (!contents.headerOk) {
+  clLogSummary summary;
+  if (!ReadLogFile(FilePath(logPath_), false, [this](const clResult& r) { AddLoaded(r); }, summary)) return;
+  if (!summary.hasFirstLine) return;
+  if (!summary.headerOk) {
     ClearNormal();
     return;
   }
-  Fold(contents, false);
-  dropped_ += contents.dropped;
+  dropped_ += summary.dropped;
 }
 
 void clStatistics::ReadClimb() {
-  std::string text;
-  if (!ReadWholeFile(FilePath(climbPath_), text)) return;
-  const clLogContents contents = ParseLogText(text, true);
-  if (!contents.hasFirstLine) return;
-  dropped_ += contents.dropped;
-  if (!contents.headerOk || contents.climbBroken) {
-    ClearClimb();
-    return;
-  }
-  Fold(contents, true);
+  clLogSummary summary;
+  if (!ReadLogFile(FilePath(climbPath_), true, [this](const clResult& r) { AddLoaded(r); }, summary)) return;
+  if (!summary.hasFirstLine) return;
+  dropped_ += summary.dropped;
+  // A broken climb takes back what it added: the climb set is reset and
+  // the all set becomes the normal set read just before.
+  if (!summary.headerOk || summary.climbBroken) ClearClimb();
 }
 
 void clStatistics::AddNormal(const clResult& result) {
@@ -76,15 +71,12 @@ void clStatistics::AddNormal(const clResult& result) {
   sets_[result.guaranteed ? kSetGuaranteed : kSetRandom].Add(result);
 }
 
-void clStatistics::Fold(const clLogContents& contents, bool climb) {
-  for (clResult r : contents.results) {
-    r.climb = climb ? 1 : 0;
-    sets_[kSetAll].Add(r);
-    if (climb) {
-      sets_[kSetClimb].Add(r);
-    } else {
-      AddNormal(r);
-    }
+void clStatistics::AddLoaded(const clResult& result) {
+  sets_[kSetAll].Add(result);
+  if (result.climb) {
+    sets_[kSetClimb].Add(result);
+  } else {
+    AddNormal(result);
   }
 }
 

@@ -51,9 +51,10 @@ class clStatistics {
   // are results: the newest result's date, or now.
   void WriteRegistrySummary(bool forceTime, bool writeTime);
 
-  // Folds parsed lines in without touching any file: a log's results go to
-  // all, normal and guaranteed or random; a climb file's to all and climb.
-  void Fold(const clLogContents& contents, bool climb);
+  // Adds a result read from a file without touching any file: a log's
+  // result (climb 0) goes to all, normal and guaranteed or random, a climb
+  // file's to all and climb.
+  void AddLoaded(const clResult& result);
 
   const clResultSet& Set(int index) const { return sets_[static_cast<std::size_t>(index)]; }
   const std::string& Name() const { return name_; }

@@ -104,6 +104,7 @@ TEST(LogLineTest, EditedOrDamagedLinesAreRefused) {
       "1234*,W,850,0,3125,2024-05-01 20:15:42",                        // no check at all
       "1234*,W,850,0,3125,2024-05-01 20:15",
       "99999999999*,W,850,0,3125,2024-05-01 20:15:42," + check,  // number too large
+      "00000001234*,W,850,0,3125,2024-05-01 20:15:42," + check,  // too many digits
       "1234*,W,850,0,3125,99999-05-01 20:15:42," + check,        // year too large
       "1234*,W,,0,3125,2024-05-01 20:15:42," + check,            // empty number
       "1234**,W,850,0,3125,2024-05-01 20:15:42," + check,
@@ -206,6 +207,43 @@ TEST(LogTextTest, AnUnfinishedLastLineNeverBreaksTheClimb) {
   }
   // Complete but for its line break: it counts.
   EXPECT_EQ(ParseLogText(text + WithoutBreak(third), true).results.size(), 3u);
+}
+
+TEST(LogTextTest, PiecesOfAnySizeReadTheSame) {
+  std::string text = "#TSLN V1\r\n";
+  for (int i = 1; i <= 5; ++i) text += FormatResultLine(Win(i, i, 100));
+  text += std::string(3000, 'x') + "\r\n";  // a long garbage line
+  text += FormatResultLine(Loss(6, 6, 100));
+  text += WithoutBreak(FormatResultLine(Loss(7, 7, 100)));
+  const clLogContents whole = ParseLogText(text, false);
+  ASSERT_EQ(whole.results.size(), 7u);
+  ASSERT_EQ(whole.dropped, 1);
+  for (std::size_t piece : {1u, 2u, 7u, 64u, 1000u}) {
+    std::vector<clResult> results;
+    clLogParser parser(false, [&results](const clResult& r) { results.push_back(r); });
+    for (std::size_t pos = 0; pos < text.size(); pos += piece) parser.Feed(std::string_view(text).substr(pos, piece));
+    parser.Finish();
+    EXPECT_EQ(parser.Summary().count, 7) << piece;
+    EXPECT_EQ(parser.Summary().dropped, 1) << piece;
+    ASSERT_EQ(results.size(), 7u) << piece;
+    EXPECT_EQ(results[6].gameNumber, 7) << piece;
+  }
+}
+
+TEST(LogTextTest, FilesAreReadThroughTheParser) {
+  const auto folder = testing_support::ScratchFolder("playerdata-readlog");
+  clLogSummary summary;
+  int handed = 0;
+  const auto count = [&handed](const clResult&) { ++handed; };
+  EXPECT_FALSE(ReadLogFile((folder / "missing.log").string(), false, count, summary));
+  EXPECT_FALSE(ReadLogFile(folder.string(), false, count, summary));
+  std::string text = "#TSLN V1\r\n";
+  for (int i = 1; i <= 3000; ++i) text += FormatResultLine(Win(i, i, 100));
+  WriteText(folder / "a.climb", text);
+  ASSERT_TRUE(ReadLogFile((folder / "a.climb").string(), true, count, summary));
+  EXPECT_EQ(handed, 3000);
+  EXPECT_EQ(summary.count, 3000);
+  EXPECT_FALSE(summary.climbBroken);
 }
 
 class AppendTest : public ::testing::Test {

@@ -157,8 +157,7 @@ TEST(ResultSetTest, ResetForgetsEverything) {
   EXPECT_EQ(set.games, 0);
   EXPECT_EQ(set.next, 0);
   EXPECT_EQ(set.totalScore, 0);
-  EXPECT_EQ(set.records[0].kind, kResultNone);
-  EXPECT_EQ(set.records[0].remaining, 0);
+  EXPECT_EQ(set.RecordCount(), 0);
   EXPECT_EQ(set.best.kind, kResultNone);
   // The same result after a clear counts again.
   EXPECT_TRUE(set.Add(r));

@@ -65,6 +65,14 @@ TEST(StatisticsTextTest, TwoLossesWithoutWins) {
   EXPECT_EQ(rows[7], "Last 100 Games - Wins: 0, Losses: 3");
 }
 
+TEST(StatisticsTextTest, NegativeScoresShowTheirHighest) {
+  clResultSet set;
+  set.Add(Loss(1, -80, 900));
+  set.Add(Make(2, kResultIncomplete, -15, 900, 3));
+  set.Add(Win(3, 40, 900));
+  EXPECT_EQ(SummaryRows(set, false, false)[5], "Highest Non-Winning Score: -15");
+}
+
 TEST(StatisticsTextTest, OnlyWinsHaveNoNonWinningScore) {
   clResultSet set;
   set.Add(Win(1, 80, 900));
