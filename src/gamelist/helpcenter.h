@@ -1,0 +1,58 @@
+#pragma once
+// The help center (dialog 124): a 785 x 568 picture from "tsln_help.iface"
+// whose hot rectangles open help topics and web pages, a "Play" button and
+// the check box 1006 that chooses whether it opens at start.
+#include <array>
+#include <functional>
+#include <string>
+
+#include "graphics/image.h"
+#include "kestlib/ui/dialog.h"
+
+class clHelpCenter : public clDialog {
+ public:
+  static constexpr int kDialogId = 124;
+  static constexpr int kShowAtStartId = 1006;
+  static constexpr int kWidth = 785;
+  static constexpr int kHeight = 568;
+  static constexpr int kHotCount = 32;
+
+  // What a hot rectangle does: a web page (key, with any suffix) or a help
+  // topic (a context number; kContents for the contents page).
+  struct Action {
+    std::string webPage;
+    int helpTopic = -1;
+  };
+  static constexpr int kContents = -2;
+
+  clHelpCenter();
+
+  // Runs the dialog modally over `owner`; the check box is read from and
+  // written back to the "help" setting.
+  static void Run(WindowHandle owner);
+
+  // The first hot rectangle that holds the point, or -1.
+  int HitTest(int x, int y) const;
+  const clRect& HotRect(int index) const { return hot_[static_cast<std::size_t>(index)]; }
+  // The action of a hot rectangle; an empty action for the unused ones.
+  static Action ActionOf(int index);
+  // Runs the action of the rectangle under the point; false when none.
+  bool Click(int x, int y);
+  const clImage& Picture() const { return picture_; }
+
+  // Where the actions go; the defaults open the web page through the
+  // interface and the topic in the help window.
+  std::function<void(const std::string&)> openWebPage;
+  std::function<void(int)> openHelp;
+
+  bool OnMessage(WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) override;
+  void OnInit(WindowHandle dialog) override;
+  bool OnOK(WindowHandle dialog) override;
+  bool OnCancel(WindowHandle dialog) override;
+
+ private:
+  void StoreShowAtStart(WindowHandle dialog) const;
+
+  clImage picture_;
+  std::array<clRect, kHotCount> hot_{};
+};

@@ -1,0 +1,107 @@
+#include "gamelist/splash.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+#include <QVariant>
+#include <QWidget>
+
+#include "graphics/device.h"
+#include "kestlib/random.h"
+#include "kestlib/ui/textpainter.h"
+#include "playerdata/settings.h"
+
+namespace {
+
+constexpr const char* kClassName = "TSLNSplashClass";
+constexpr const char* kVersion = "2.80";
+constexpr const char* kPictureProperty = "tslnPicture";
+
+// Waits while still answering paint requests, so the picture stays whole.
+void WaitPainting(uint32_t milliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < milliseconds) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    QThread::msleep(10);
+  }
+}
+
+}  // namespace
+
+clSplash::clSplash() : clock(TickCount), wait(WaitPainting) {}
+
+clSplash::~clSplash() { Remove(); }
+
+intptr_t clSplash::Procedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (message == msg::kCreate) {
+    window->setProperty(kPictureProperty, QVariant::fromValue(reinterpret_cast<void*>(lParam)));
+    return 0;
+  }
+  if (message == msg::kPaint) {
+    clWindow w(window);
+    QRect damaged;
+    if (w.BeginPaint(&damaged)) {
+      const auto* picture = static_cast<const clImage*>(window->property(kPictureProperty).value<void*>());
+      if (picture && !picture->IsEmpty()) w.PaintFrom(*picture, damaged, damaged.x(), damaged.y());
+      w.EndPaint();
+    }
+    return 0;
+  }
+  if (message == msg::kClose) return 0;  // only start-up ends the splash
+  return DefaultWindowProc(window, message, wParam, lParam);
+}
+
+bool clSplash::MakePicture() {
+  clImage view;
+  if (!clCache::GetInterfaceImage(view, 0, 120, kWidth, kHeight)) return false;
+  if (!picture_.CreateImage(kWidth, kHeight)) return false;
+  picture_.Copy(view, 0, 0);
+  picture_.SetAlpha(255);
+  clTextPainter text;
+  if (!text.CreateFont(20, 700, false) || !text.Attach(picture_)) return true;
+  const std::string version = std::string("Version ") + kVersion;
+  // A black double shadow, then the white text.
+  text.SetTextColour(0x000000);
+  text.DrawLeft(version, 22, 70, kWidth, 20);
+  text.DrawLeft(version, 21, 69, kWidth, 20);
+  text.SetTextColour(0xFFFFFF);
+  text.DrawLeft(version, 20, 68, kWidth, 20);
+  text.Detach();
+  return true;
+}
+
+bool clSplash::Show(WindowHandle owner) {
+  if (IsShown()) return true;
+  if (!Settings().ChooseDataPath([this] { return MakePicture(); })) return false;
+  if (!IsWindowClassRegistered(kClassName)) RegisterWindowClass({kClassName, Procedure});
+  QRect rect(0, 0, kWidth, kHeight);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect desk = screen->geometry();
+    rect.moveTo(desk.left() + (desk.width() - kWidth) / 2, desk.top() + (desk.height() - kHeight) / 2);
+  }
+  if (!window_.Create(kClassName, "Tessellan", kStylePopup, &rect, owner, 0, kStyleTopmost, &picture_)) return false;
+  window_.Show();
+  window_.UpdateNow();
+  shownAt_ = clock();
+  return true;
+}
+
+void clSplash::Close() {
+  if (!IsShown()) return;
+  const uint32_t up = clock() - shownAt_;
+  if (up < kMinimumShowTime) wait(kMinimumShowTime - up);
+  Remove();
+}
+
+void clSplash::Remove() {
+  if (window_.IsValid()) window_.Destroy();
+  window_.Forget();
+}
+
+clSplash& Splash() {
+  static clSplash splash;
+  return splash;
+}

@@ -1,0 +1,81 @@
+#include "gamelist/splash.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include "gamelist_test_support.h"
+#include "graphics/device.h"
+#include "kestlib/ui/ui_test_support.h"
+
+namespace {
+
+using gamelist_testing::InDataFolder;
+
+struct FakeTime {
+  uint32_t now = 1000;
+  uint32_t waited = 0;
+  int waits = 0;
+  void Install(clSplash& splash) {
+    splash.clock = [this] { return now; };
+    splash.wait = [this](uint32_t ms) {
+      waited += ms;
+      ++waits;
+      now += ms;
+    };
+  }
+};
+
+TEST(Splash, ShowsThePictureWithTheVersionForTwoSeconds) {
+  InDataFolder data;
+  clCache::SetInterfaceFile("tsln.iface");
+  clSplash splash;
+  FakeTime time;
+  time.Install(splash);
+  ASSERT_TRUE(splash.Show(nullptr));
+  ASSERT_TRUE(splash.IsShown());
+  EXPECT_EQ(splash.Handle()->width(), clSplash::kWidth);
+  EXPECT_EQ(splash.Handle()->height(), clSplash::kHeight);
+  // The version text is white at (20, 68) and beyond, over the picture.
+  const clImage& picture = splash.Picture();
+  int white = 0;
+  for (int y = 68; y < 88; ++y)
+    for (int x = 20; x < 140; ++x) white += (picture.Pixel(x, y) & 0xFFFFFFu) == 0xFFFFFFu;
+  EXPECT_GT(white, 40);
+  ui_testing::Pump();
+  ui_testing::Screenshot(splash.Handle(), "splash");
+
+  time.now += 500;  // a quick start-up still keeps the splash up for 2 seconds
+  splash.Close();
+  EXPECT_EQ(time.waited, 1500u);
+  EXPECT_FALSE(splash.IsShown());
+}
+
+TEST(Splash, SlowStartUpDoesNotWaitAndRemoveIsImmediate) {
+  InDataFolder data;
+  clCache::SetInterfaceFile("tsln.iface");
+  clSplash splash;
+  FakeTime time;
+  time.Install(splash);
+  ASSERT_TRUE(splash.Show(nullptr));
+  time.now += 2500;
+  splash.Close();
+  EXPECT_EQ(time.waits, 0);
+  EXPECT_FALSE(splash.IsShown());
+
+  ASSERT_TRUE(splash.Show(nullptr));
+  splash.Remove();
+  EXPECT_EQ(time.waits, 0);
+  EXPECT_FALSE(splash.IsShown());
+}
+
+TEST(Splash, MissingPictureShowsNothing) {
+  InDataFolder data;
+  clCache::SetInterfaceFile("no-such-file.iface");
+  clSplash splash;
+  EXPECT_FALSE(splash.Show(nullptr));
+  EXPECT_FALSE(splash.IsShown());
+  clCache::SetInterfaceFile("tsln.iface");
+}
+
+}  // namespace
