@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "graphics/image.h"
+#include "picture_writers.h"
 #include "kestlib/context.h"
 
 namespace {
 
-// 0xAARRGGBB as Pixel() reports it.
-constexpr uint32_t Argb(int a, int r, int g, int b) {
-  return (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
-         static_cast<uint32_t>(b);
-}
+using pictures::Argb;
 
 clImage Solid(int w, int h, uint32_t argb) {
   clImage image;

@@ -16,10 +16,7 @@ using testing_support::WriteBytes;
 
 namespace {
 
-constexpr uint32_t Argb(int a, int r, int g, int b) {
-  return (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
-         static_cast<uint32_t>(b);
-}
+using pictures::Argb;
 
 std::vector<std::string> g_messages;
 void Record(const std::string& text) { g_messages.push_back(text); }

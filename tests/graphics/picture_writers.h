@@ -8,6 +8,12 @@
 
 namespace pictures {
 
+// A pixel as clImage::Pixel reports it: 0xAARRGGBB.
+constexpr uint32_t Argb(int a, int r, int g, int b) {
+  return (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
+         static_cast<uint32_t>(b);
+}
+
 // One sample per channel (0..2^depth-1) for pixel (x, y).
 using Sampler = std::function<std::vector<uint16_t>(int x, int y)>;
 

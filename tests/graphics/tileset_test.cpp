@@ -14,10 +14,7 @@ using testing_support::WriteBytes;
 
 namespace {
 
-constexpr uint32_t Argb(int a, int r, int g, int b) {
-  return (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
-         static_cast<uint32_t>(b);
-}
+using pictures::Argb;
 
 constexpr uint32_t kBody = Argb(255, 100, 100, 100);
 constexpr uint32_t kBack = Argb(255, 0, 90, 0);
