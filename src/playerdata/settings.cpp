@@ -1,10 +1,10 @@
 #include "playerdata/settings.h"
 
+#include <cstring>
+
 #include "kestlib/file.h"
 #include "kestlib/registry.h"
 #include "kestlib/text.h"
-
-#include <cstring>
 
 const char* const clSettings::kOptionsKey = "software\\Vantrel\\TSLN\\2.0\\options";
 const char* const clSettings::kPlayersKey = "software\\Vantrel\\TSLN\\2.0\\players";
@@ -12,9 +12,10 @@ const char* const clSettings::kPlayersKey = "software\\Vantrel\\TSLN\\2.0\\playe
 namespace {
 
 constexpr std::array<uint32_t, 16> kStandardColours = {
-    Rgb(0, 0, 0),       Rgb(0, 0, 128),   Rgb(0, 128, 0),   Rgb(0, 128, 128), Rgb(128, 0, 0),   Rgb(128, 0, 128),
-    Rgb(128, 128, 0),   Rgb(128, 128, 128), Rgb(192, 192, 192), Rgb(0, 0, 255), Rgb(0, 255, 0), Rgb(0, 255, 255),
-    Rgb(255, 0, 0),     Rgb(255, 0, 255), Rgb(255, 255, 0), Rgb(255, 255, 255)};
+    Rgb(0, 0, 0),     Rgb(0, 0, 128),     Rgb(0, 128, 0),     Rgb(0, 128, 128),
+    Rgb(128, 0, 0),   Rgb(128, 0, 128),   Rgb(128, 128, 0),   Rgb(128, 128, 128),
+    Rgb(192, 192, 192), Rgb(0, 0, 255),   Rgb(0, 255, 0),     Rgb(0, 255, 255),
+    Rgb(255, 0, 0),   Rgb(255, 0, 255),   Rgb(255, 255, 0),   Rgb(255, 255, 255)};
 
 // Addresses of ours; a distribution may name others in the options key.
 constexpr const char* kWebAddress = "https://tessellan.example";
