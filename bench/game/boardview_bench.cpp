@@ -19,16 +19,6 @@
 
 namespace {
 
-class BenchHost : public clBoardHost {
- public:
-  void PostAnimationTick() override {}
-  void CaptureMouse(bool) override {}
-  int32_t GameAreaWidth() const override { return 1920; }
-  int32_t GameAreaHeight() const override { return 1080; }
-  int32_t GameAreaTop() const override { return 0; }
-  bool BlockDrag() const override { return true; }
-};
-
 // A 144-tile board of five levels, as tile matching lays it out: 15 x 8
 // extent, lower levels shaded.
 std::vector<clTile> Board144() {
@@ -58,7 +48,7 @@ struct Scene {
   clSettings settings;
   std::vector<clTileSetInfo> list;
   std::unique_ptr<clDisplay> display;
-  BenchHost host;
+  fixture::StillHost host{1920, 1080};
   std::unique_ptr<clBoardView> view;
   std::vector<clTile> board;
 

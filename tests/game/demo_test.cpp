@@ -45,16 +45,6 @@ std::vector<clTile> DemoBoard() {
   return board;
 }
 
-class NullHost : public clBoardHost {
- public:
-  void PostAnimationTick() override {}
-  void CaptureMouse(bool) override {}
-  int32_t GameAreaWidth() const override { return 800; }
-  int32_t GameAreaHeight() const override { return 600; }
-  int32_t GameAreaTop() const override { return 0; }
-  bool BlockDrag() const override { return true; }
-};
-
 struct Shot {
   std::string name;
   int limitW, limitH;  // 0 x 0: Automatic
@@ -116,7 +106,7 @@ TEST_F(DemoScreen, EveryNamedSizeAndAutomatic) {
     std::stable_sort(board.begin(), board.end(), [](const clTile& a, const clTile& b) {
       return a.z != b.z ? a.z < b.z : (a.y != b.y ? a.y < b.y : a.x < b.x);
     });
-    NullHost host;
+    fixture::StillHost host(shot.windowW, shot.windowH);
     clBoardView view(display, host);
     for (const clTile& t : board) view.DrawTile(t);
     // Row of glyphs under the board: the plain mark and the numbers.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/boardview.h"
 #include "graphics/packagewriter.h"
 #include "graphics/qimage.h"
 #include "graphics/tileset.h"
@@ -187,5 +188,20 @@ inline void WriteSymbols(const std::filesystem::path& path, const std::vector<Si
   for (const Size& s : sizes) writer.AddChunk(kTagSymbol, SymbolChunk(s.w / 2, s.h / 2));
   writer.Save(path.string());
 }
+
+// A window side that draws without a window: no ticks, no capture.
+class StillHost : public clBoardHost {
+ public:
+  StillHost(int32_t width, int32_t height) : width_(width), height_(height) {}
+  void PostAnimationTick() override {}
+  void CaptureMouse(bool) override {}
+  int32_t GameAreaWidth() const override { return width_; }
+  int32_t GameAreaHeight() const override { return height_; }
+  int32_t GameAreaTop() const override { return 0; }
+  bool BlockDrag() const override { return true; }
+
+ private:
+  int32_t width_, height_;
+};
 
 }  // namespace fixture
