@@ -26,12 +26,18 @@ struct FakeTime {
   }
 };
 
-TEST(Splash, ShowsThePictureWithTheVersionForTwoSeconds) {
+class SplashTest : public ::testing::Test {
+ protected:
+  SplashTest() {
+    clCache::SetInterfaceFile("tsln.iface");
+    time.Install(splash);
+  }
   InDataFolder data;
-  clCache::SetInterfaceFile("tsln.iface");
   clSplash splash;
   FakeTime time;
-  time.Install(splash);
+};
+
+TEST_F(SplashTest, ShowsThePictureWithTheVersionForTwoSeconds) {
   ASSERT_TRUE(splash.Show(nullptr));
   ASSERT_TRUE(splash.IsShown());
   EXPECT_EQ(splash.Handle()->width(), clSplash::kWidth);
@@ -51,12 +57,7 @@ TEST(Splash, ShowsThePictureWithTheVersionForTwoSeconds) {
   EXPECT_FALSE(splash.IsShown());
 }
 
-TEST(Splash, SlowStartUpDoesNotWaitAndRemoveIsImmediate) {
-  InDataFolder data;
-  clCache::SetInterfaceFile("tsln.iface");
-  clSplash splash;
-  FakeTime time;
-  time.Install(splash);
+TEST_F(SplashTest, SlowStartUpDoesNotWaitAndRemoveIsImmediate) {
   ASSERT_TRUE(splash.Show(nullptr));
   time.now += 2500;
   splash.Close();
@@ -69,10 +70,8 @@ TEST(Splash, SlowStartUpDoesNotWaitAndRemoveIsImmediate) {
   EXPECT_FALSE(splash.IsShown());
 }
 
-TEST(Splash, MissingPictureShowsNothing) {
-  InDataFolder data;
+TEST_F(SplashTest, MissingPictureShowsNothing) {
   clCache::SetInterfaceFile("no-such-file.iface");
-  clSplash splash;
   EXPECT_FALSE(splash.Show(nullptr));
   EXPECT_FALSE(splash.IsShown());
   clCache::SetInterfaceFile("tsln.iface");

@@ -64,7 +64,7 @@ QImage SaverSplashPicture() {
   QImage img = NewCanvas(400, 300);
   QPainter p(&img);
   Prepare(p);
-  Backdrop(p, QRectF(0, 0, 400, 300), QPointF(260, 230), 0x7E55u);
+  TitlePicture(p, QPointF(260, 230), 0x7E55u, QStringLiteral("Screen Saver"));
   // Tiles tumbling down the right side, as the screen saver drops them.
   Sequence s(0x5A7Eu);
   const Face faces[] = {Face::Dots, Face::Bamboo, Face::Character, Face::RedDragon, Face::GreenDragon,
@@ -85,10 +85,6 @@ QImage SaverSplashPicture() {
     p.restore();
     ++k;
   }
-  WordMark(p, QPointF(16, 56), 50);
-  p.setFont(Font(kSerif, 15, QFont::Normal, true));
-  ShadowText(p, QRectF(22, 100, 220, 22), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Screen Saver"),
-             QColor(240, 214, 250), QColor(10, 0, 20, 200));
   p.end();
   return img;
 }

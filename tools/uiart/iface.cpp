@@ -240,12 +240,7 @@ QImage SplashPicture() {
   QImage img = NewCanvas(400, 300);
   QPainter p(&img);
   Prepare(p);
-  Backdrop(p, QRectF(0, 0, 400, 300), QPointF(290, 190), 0x5A1A5u);
-  WordMark(p, QPointF(16, 56), 50);
-  // Leave the band at (20, 68) free for the version text.
-  p.setFont(Font(kSerif, 15, QFont::Normal, true));
-  ShadowText(p, QRectF(22, 100, 220, 22), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("MahJongg Tile Games"),
-             QColor(240, 214, 250), QColor(10, 0, 20, 200));
+  TitlePicture(p, QPointF(290, 190), 0x5A1A5u, QStringLiteral("MahJongg Tile Games"));
   DrawFan(p, QPointF(256, 446), 170, 50, 66, 6,
           {{Face::Dots, 1}, {Face::Bamboo, 1}, {Face::RedDragon, 1}, {Face::Character, 1}, {Face::Flower, 1}}, 12);
   p.setFont(Font(kSans, 11, QFont::Bold));

@@ -2,6 +2,7 @@
 // family, indexed like the families of the game table; 8 and 9 are layouts
 // made by players and layouts of more than 144 tiles.
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRadialGradient>
 #include <cmath>
 
@@ -232,6 +233,125 @@ void Family(QPainter& p, int index) {
   }
 }
 
+// The 17-pixel pictures: the same ideas with two or three large tiles, so
+// that they stay readable at a third of the size.
+void SmallTile(QPainter& p, QRectF face, Face kind = Face::Blank, int rank = 1, int style = 0) {
+  IconTile(p, face, 2.6, kind, rank, style);
+}
+
+void Badge(QPainter& p, QPointF c, QColor fill, bool plus) {
+  p.setPen(QPen(fill.darker(200), 1.2));
+  p.setBrush(fill);
+  p.drawEllipse(c, 7.5, 7.5);
+  p.setPen(QPen(Qt::white, 3.0, Qt::SolidLine, Qt::RoundCap));
+  if (plus) {
+    p.drawLine(c + QPointF(0, -4), c + QPointF(0, 4));
+    p.drawLine(c + QPointF(-4, 0), c + QPointF(4, 0));
+  } else {
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(c + QPointF(0, -2.2), 2.4, 2.4);
+    p.drawPie(QRectF(c.x() - 4.5, c.y() + 0.8, 9, 8), 0, 180 * 16);
+  }
+}
+
+void SmallFamily(QPainter& p, int index) {
+  switch (index) {
+    case 0:
+    case 8:
+    case 9: {
+      const int style = index == 0 ? 0 : index == 8 ? 1 : 2;
+      SmallTile(p, QRectF(2, 13, 13, 17), Face::Dots, 1, style);
+      SmallTile(p, QRectF(15, 13, 13, 17), Face::Dots, 1, style);
+      SmallTile(p, QRectF(6, 3, 13, 17), Face::RedDragon, 1, style);
+      if (index == 8) Badge(p, QPointF(24, 23), QColor(40, 80, 170), false);
+      if (index == 9) Badge(p, QPointF(24, 23), QColor(210, 40, 30), true);
+      break;
+    }
+    case 1:
+      p.setPen(QPen(QColor(214, 160, 40), 2.2));
+      p.setBrush(QColor(255, 220, 120, 70));
+      p.drawRoundedRect(QRectF(1.5, 1.5, 17, 21), 3, 3);
+      SmallTile(p, QRectF(4, 3.5, 11, 15), Face::Dots, 1);
+      SmallTile(p, QRectF(16, 12, 13, 17), Face::Bamboo, 2);
+      break;
+    case 2:
+      SmallTile(p, QRectF(2, 3, 12, 17), Face::Dots, 1);
+      SmallTile(p, QRectF(12, 14, 17, 12), Face::Dots, 1, 1);
+      break;
+    case 3:
+      for (int i = 0; i < 3; ++i) SmallTile(p, QRectF(2 + 6 * i, 1 + 6 * i, 12, 16), i == 2 ? Face::Dots : Face::Blank, 1, i == 2 ? 0 : 1);
+      break;
+    case 4:
+      SmallTile(p, QRectF(6, 8, 15, 20));
+      p.setPen(QPen(QColor(20, 20, 20), 1.8, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(19, 0), QPointF(19, 12));
+      for (int side = -1; side <= 1; side += 2) {
+        p.drawLine(QPointF(19, 15), QPointF(19 + side * 9, 10));
+        p.drawLine(QPointF(19, 17), QPointF(19 + side * 9, 17));
+        p.drawLine(QPointF(19, 19), QPointF(19 + side * 9, 25));
+      }
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(20, 20, 24));
+      p.drawEllipse(QPointF(19, 17), 4.5, 5.5);
+      break;
+    case 5:
+      SmallTile(p, QRectF(2, 2, 12, 12), Face::Blank, 1, 0);
+      SmallTile(p, QRectF(16, 2, 12, 12), Face::Blank, 1, 1);
+      SmallTile(p, QRectF(2, 16, 12, 12), Face::Blank, 1, 1);
+      p.setPen(QPen(QColor(220, 50, 40), 2.2, Qt::DashLine));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(QRectF(16.5, 16.5, 11, 11), 2, 2);
+      break;
+    case 6:
+      SmallTile(p, QRectF(9, 2, 12, 15), Face::RedDragon, 1, 2);
+      SmallTile(p, QRectF(2, 14, 12, 15), Face::Blank, 1, 2);
+      SmallTile(p, QRectF(15, 14, 12, 15), Face::Blank, 1, 2);
+      break;
+    case 7:
+      SmallTile(p, QRectF(3, 3, 15, 20));
+      IconPencil(p, QPointF(13, 26), 20, -50);
+      break;
+    case 10:
+      SmallTile(p, QRectF(1, 4, 14, 10), Face::Blank, 1, 2);
+      SmallTile(p, QRectF(15, 4, 14, 10), Face::Blank, 1, 0);
+      SmallTile(p, QRectF(8, 15, 14, 10), Face::Blank, 1, 0);
+      break;
+    case 11:
+      SmallTile(p, QRectF(2, 6, 13, 18), Face::Dots, 1);
+      SmallTile(p, QRectF(16, 6, 13, 18), Face::Blank, 1, 1);
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(36, 84, 170));
+      p.drawRoundedRect(QRectF(17.5, 7.5, 10, 15), 1.5, 1.5);
+      p.setFont(Font(kSans, 14, QFont::Bold));
+      p.setPen(QColor(255, 230, 120));
+      p.drawText(QRectF(16, 6, 13, 18), Qt::AlignCenter, QStringLiteral("?"));
+      break;
+    case 12:
+      SmallTile(p, QRectF(1, 2, 11, 15), Face::Dots, 1);
+      SmallTile(p, QRectF(18, 13, 11, 15), Face::Dots, 1);
+      p.setPen(QPen(QColor(230, 40, 40), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.setBrush(Qt::NoBrush);
+      p.drawPolyline(QPolygonF({QPointF(13, 9), QPointF(16, 9), QPointF(16, 20), QPointF(17.5, 20)}));
+      break;
+    case 13: {
+      SmallTile(p, QRectF(9, 1, 12, 15), Face::Bamboo, 2);
+      const QPointF at[2] = {QPointF(9, 23), QPointF(22, 23)};
+      for (const QPointF& c : at) {
+        QRadialGradient g(c - QPointF(2, 2), 8);
+        g.setColorAt(0, QColor(200, 205, 215));
+        g.setColorAt(1, QColor(80, 88, 100));
+        p.setPen(QPen(QColor(40, 44, 50), 1.2));
+        p.setBrush(g);
+        p.drawEllipse(c, 7, 5.5);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 QImage ListImages(int size) {
@@ -239,7 +359,8 @@ QImage ListImages(int size) {
   QPainter p(&strip);
   p.setCompositionMode(QPainter::CompositionMode_Source);
   for (int i = 0; i < kListImageCount; ++i) {
-    p.drawImage(size * i, 0, RenderIcon(size, [i](QPainter& q) { Family(q, i); }, size >= 24));
+    const bool small = size < 24;
+    p.drawImage(size * i, 0, RenderIcon(size, [i, small](QPainter& q) { small ? SmallFamily(q, i) : Family(q, i); }, !small));
   }
   p.end();
   // Magenta behind the transparent pixels: the image lists' key colour.

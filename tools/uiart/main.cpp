@@ -1,7 +1,7 @@
 // Writes every interface picture of the program into the data folder:
 //   uiart FOLDER           all pictures
 //   uiart --sheet FILE     one contact sheet of them all, for looking at
-//   uiart --zoom IN N OUT  IN enlarged N times over a checker board
+//   uiart --zoom IN N OUT [X Y W H]  IN (or a part) enlarged N times
 #include <QGuiApplication>
 #include <cstdio>
 #include <functional>
@@ -26,8 +26,10 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[1] == QStringLiteral("--sheet")) {
     return uiart::SavePng(uiart::ContactSheet(), args[2]) ? 0 : 1;
   }
-  if (args.size() == 5 && args[1] == QStringLiteral("--zoom")) {
-    return uiart::SavePng(uiart::Zoom(QImage(args[2]), args[3].toInt()), args[4]) ? 0 : 1;
+  if ((args.size() == 5 || args.size() == 9) && args[1] == QStringLiteral("--zoom")) {
+    QImage in(args[2]);
+    if (args.size() == 9) in = in.copy(args[5].toInt(), args[6].toInt(), args[7].toInt(), args[8].toInt());
+    return uiart::SavePng(uiart::Zoom(in, args[3].toInt()), args[4]) ? 0 : 1;
   }
   if (args.size() != 2) {
     std::fprintf(stderr, "usage: uiart FOLDER | uiart --sheet FILE\n");

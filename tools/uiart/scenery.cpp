@@ -62,6 +62,14 @@ void WordMark(QPainter& p, QPointF baseline, double pixelSize) {
   TitleText(p, baseline, f, QStringLiteral("Tessellan"), GoldFill(box), QColor(70, 30, 0), pixelSize / 16.0);
 }
 
+void TitlePicture(QPainter& p, QPointF glow, uint32_t seed, const QString& subtitle) {
+  Backdrop(p, QRectF(0, 0, 400, 300), glow, seed);
+  WordMark(p, QPointF(16, 56), 50);
+  p.setFont(Font(kSerif, 15, QFont::Normal, true));
+  ShadowText(p, QRectF(22, 100, 220, 22), Qt::AlignLeft | Qt::AlignVCenter, subtitle, QColor(240, 214, 250),
+             QColor(10, 0, 20, 200));
+}
+
 void DrawStack(QPainter& p, QPointF origin, double faceW, double faceH, double depth,
                std::vector<PlacedTile> tiles, const TileStyle& style) {
   std::stable_sort(tiles.begin(), tiles.end(), [](const PlacedTile& a, const PlacedTile& b) {

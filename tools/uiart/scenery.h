@@ -18,6 +18,11 @@ QLinearGradient GoldFill(const QRectF& r);
 // The word mark "Tessellan" with its baseline at `baseline`.
 void WordMark(QPainter& p, QPointF baseline, double pixelSize);
 
+// A 400 x 300 title picture's background: the backdrop, the word mark at
+// the top left and an italic subtitle below the band (20, 68) that the
+// program writes its version into.
+void TitlePicture(QPainter& p, QPointF glow, uint32_t seed, const QString& subtitle);
+
 struct PlacedTile {
   int col, row, level;  // half-tile columns allow a tile to sit across two
   Face face;
