@@ -32,7 +32,10 @@ OwnerDrawButton::OwnerDrawButton(QWidget* parent, bool clickable) : QAbstractBut
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSize OwnerDrawButton::sizeHint() const { return fixed_.isValid() ? fixed_ : QSize(24, 24); }
+QSize OwnerDrawButton::sizeHint() const {
+  if (minimumSize() == maximumSize() && minimumSize().isValid()) return minimumSize();
+  return fixed_.isValid() ? fixed_ : QSize(24, 24);
+}
 
 void OwnerDrawButton::SetFixed(QSize size) {
   fixed_ = size;
@@ -263,7 +266,23 @@ QWidget* BuildControl(const res::DialogItem& item, QWidget* host) {
         button->setArrowType(item.bitmap == 105 ? Qt::DownArrow : Qt::UpArrow);
       button->setAutoRepeat(true);
       button->setFocusPolicy(Qt::TabFocus);
+      // Two of them stacked are as tall as an edit beside them.
+      const int editHeight = QLineEdit(host).sizeHint().height();
+      button->setFixedSize(std::max(18, editHeight * 3 / 4), (editHeight + 1) / 2);
+      button->setIconSize(QSize(editHeight / 2 - 4, editHeight / 2 - 4));
       w = button;
+      break;
+    }
+    case Kind::Icon: {
+      QStyle::StandardPixmap which = QStyle::SP_MessageBoxInformation;
+      if (item.bitmap == res::kIconQuestion) which = QStyle::SP_MessageBoxQuestion;
+      if (item.bitmap == res::kIconWarning) which = QStyle::SP_MessageBoxWarning;
+      if (item.bitmap == res::kIconError) which = QStyle::SP_MessageBoxCritical;
+      auto* label = new QLabel(host);
+      const int size = host->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, host);
+      label->setPixmap(host->style()->standardIcon(which, nullptr, host).pixmap(size, size));
+      label->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+      w = label;
       break;
     }
     default: return nullptr;
@@ -279,6 +298,7 @@ void AddTo(QBoxLayout* box, const res::DialogItem& child, QWidget* host, QButton
 QBoxLayout* BuildBox(const res::DialogItem& item, QWidget* host, bool horizontal) {
   auto* box = horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout) : new QVBoxLayout;
   box->setContentsMargins(0, 0, 0, 0);
+  if (item.flags & res::kTight) box->setSpacing(0);
   QButtonGroup* radios = nullptr;
   for (const res::DialogItem& child : item.children) AddTo(box, child, host, radios);
   return box;
@@ -354,8 +374,11 @@ void AddTo(QBoxLayout* box, const res::DialogItem& child, QWidget* host, QButton
     }
     radios->addButton(static_cast<QAbstractButton*>(w));
   }
-  const bool fixed = child.kind == Kind::OwnerDraw || child.kind == Kind::Picture || child.kind == Kind::ArrowButton;
-  box->addWidget(w, stretch, fixed ? Qt::AlignCenter : Qt::Alignment());
+  Qt::Alignment align;
+  if (child.kind == Kind::OwnerDraw || child.kind == Kind::Picture || child.kind == Kind::ArrowButton)
+    align = Qt::AlignCenter;
+  if (child.kind == Kind::Icon) align = Qt::AlignTop;
+  box->addWidget(w, stretch, align);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <climits>
 
@@ -514,4 +515,54 @@ bool clTabControl::Clear() {
   const QSignalBlocker block(t);
   while (t->count() > 0) t->removeTab(0);
   return true;
+}
+
+// ---- clScrollBar ------------------------------------------------------------
+
+clScrollBar::clScrollBar(WindowHandle dialog, int id) {
+  if (!Bind(dialog, id)) RaiseContext("clScrollBar::Initialize");
+}
+
+bool clScrollBar::Bind(WindowHandle dialog, int id) {
+  QScrollBar* b = Lookup<QScrollBar>(dialog, id);
+  Attach(b);
+  return b != nullptr;
+}
+
+bool clScrollBar::SetRange(int minimum, int maximum) {
+  auto* b = As<QScrollBar>(*this);
+  if (!b) return false;
+  const QSignalBlocker block(b);
+  b->setRange(minimum, std::max(minimum, maximum));
+  return true;
+}
+
+bool clScrollBar::SetPage(int page) {
+  auto* b = As<QScrollBar>(*this);
+  if (!b || page < 1) return false;
+  b->setPageStep(page);
+  return true;
+}
+
+bool clScrollBar::SetPosition(int position) {
+  auto* b = As<QScrollBar>(*this);
+  if (!b) return false;
+  const QSignalBlocker block(b);
+  b->setValue(position);
+  return true;
+}
+
+int clScrollBar::Position() const {
+  auto* b = As<QScrollBar>(*this);
+  return b ? b->value() : 0;
+}
+
+int clScrollBar::Minimum() const {
+  auto* b = As<QScrollBar>(*this);
+  return b ? b->minimum() : 0;
+}
+
+int clScrollBar::Maximum() const {
+  auto* b = As<QScrollBar>(*this);
+  return b ? b->maximum() : 0;
 }

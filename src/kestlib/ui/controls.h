@@ -139,3 +139,20 @@ class clTabControl : public clControl {
   int Count() const;
   bool Clear();
 };
+
+// A scroll bar control of a dialog (msg::kHScroll / kVScroll tell of the
+// player's actions; the bar moves only where SetPosition puts it).
+class clScrollBar : public clControl {
+ public:
+  clScrollBar() = default;
+  // Raises "clScrollBar::Initialize".
+  clScrollBar(WindowHandle dialog, int id);
+  bool Bind(WindowHandle dialog, int id);
+  bool SetRange(int minimum, int maximum);
+  // How many positions one page shows (the thumb's share of the bar).
+  bool SetPage(int page);
+  bool SetPosition(int position);
+  int Position() const;
+  int Minimum() const;
+  int Maximum() const;
+};

@@ -130,6 +130,12 @@ DialogItem ArrowButton(int id, int bitmap, unsigned flags) {
   return item;
 }
 
+DialogItem Icon(int which) {
+  DialogItem item = Make(Kind::Icon, -1, {}, 0);
+  item.bitmap = which;
+  return item;
+}
+
 bool AddDialog(Dialog dialog) {
   const int id = dialog.id;
   return Insert(id, std::move(dialog));

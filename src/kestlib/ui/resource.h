@@ -98,7 +98,14 @@ enum class Kind {
   OwnerDraw,      // a button that paints itself through msg::kDrawItem
   Picture,        // a bitmap resource, or an owner-drawn area when bitmap is 0
   ArrowButton,    // small button showing a bitmap resource (104 up, 105 down)
+  Icon,           // the desktop's standard message icon (kIconQuestion ...)
 };
+
+// Standard icons of Icon().
+constexpr int kIconInformation = 1;
+constexpr int kIconQuestion = 2;
+constexpr int kIconWarning = 3;
+constexpr int kIconError = 4;
 
 // Flags of dialog items.
 constexpr unsigned kHidden = 1u << 0;
@@ -114,6 +121,7 @@ constexpr unsigned kSorted = 1u << 9;    // list and combo boxes keep items sort
 constexpr unsigned kExpand = 1u << 10;   // takes spare room in its row or column
 constexpr unsigned kSortHeaders = 1u << 11;  // list view headers act as buttons
 constexpr unsigned kSunken = 1u << 12;   // labels: sunken frame
+constexpr unsigned kTight = 1u << 13;    // rows and columns: no space between children
 
 struct DialogItem {
   Kind kind = Kind::Label;
@@ -152,6 +160,7 @@ DialogItem HScrollBar(int id, unsigned flags = 0);
 DialogItem OwnerDraw(int id, int pixelWidth, int pixelHeight, unsigned flags = 0);
 DialogItem Picture(int id, int bitmap, int pixelWidth = 0, int pixelHeight = 0, unsigned flags = 0);
 DialogItem ArrowButton(int id, int bitmap, unsigned flags = 0);
+DialogItem Icon(int which);
 
 // Flags of whole dialogs.
 constexpr unsigned kResizable = 1u << 0;  // the player may resize it (lists)

@@ -204,6 +204,17 @@ bool clWindow::SetParent(WindowHandle parent) {
   if (visible) w->show();
   return true;
 }
+WindowHandle clWindow::Parent() const {
+  QWidget* w = Handle();
+  if (!w || !w->parentWidget()) return nullptr;
+  if (w->isWindow()) return w->parentWidget();
+  // Children of a frame's client area belong to the frame.
+  QWidget* parent = w->parentWidget();
+  if (auto* t = dynamic_cast<MessageTarget*>(parent->parentWidget()); t && t->Client() == parent)
+    return parent->parentWidget();
+  return parent;
+}
+
 bool clWindow::IsVisible() const {
   QWidget* w = Handle();
   return w && w->isVisible();
@@ -230,6 +241,8 @@ bool clWindow::SetPosition(int x, int y, int width, int height) {
     w->move(x, y);
     w->resize(std::max(0, width - dw), std::max(0, height - dh));
   } else {
+    // A control its layout may not resize keeps the new size as its own.
+    if (w->minimumSize() == w->maximumSize()) w->setFixedSize(width, height);
     w->setGeometry(x, y, width, height);
   }
   return true;
@@ -239,6 +252,7 @@ bool clWindow::SetSize(int width, int height) {
   WINDOW_OR_FALSE;
   const QRect r = WindowRect();
   if (w->isWindow()) return SetPosition(r.x(), r.y(), width, height);
+  if (w->minimumSize() == w->maximumSize()) w->setFixedSize(width, height);
   w->resize(width, height);
   return true;
 }
@@ -361,7 +375,11 @@ QPainter* clWindow::Painter() const {
 
 bool clWindow::PaintFrom(const uint8_t* pixels, int width, int height, int stride, const QRect& target, int sourceX,
                          int sourceY) {
-  QPainter* painter = Painter();
+  return PaintSurface(Painter(), pixels, width, height, stride, target, sourceX, sourceY);
+}
+
+bool PaintSurface(QPainter* painter, const uint8_t* pixels, int width, int height, int stride, const QRect& target,
+                  int sourceX, int sourceY) {
   if (!painter || !pixels || width <= 0 || height <= 0) return false;
   // The part of the surface that exists under the target.
   const QRect source = QRect(sourceX, sourceY, target.width(), target.height()).intersected(QRect(0, 0, width, height));

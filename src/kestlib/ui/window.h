@@ -31,6 +31,7 @@
 #include <functional>
 #include <string>
 
+#include "kestlib/placement.h"
 #include "kestlib/ui/message.h"
 
 // The procedure of a window class; the result goes back to Send's caller.
@@ -68,9 +69,6 @@ constexpr uint32_t kShowNormal = 1;
 constexpr uint32_t kShowMinimized = 2;
 constexpr uint32_t kShowMaximized = 3;
 constexpr uint32_t kPlacementRestoreToMaximized = 2;
-
-// The 44-byte placement record kept in the settings, length first.
-#include "kestlib/placement.h"
 
 // The program-wide application name: "Kestlib game library" until the
 // program sets its product name at start-up (at most 259 bytes are kept).
@@ -111,6 +109,8 @@ class clWindow {
   std::string Text() const;
   bool SetFocus();
   bool SetParent(WindowHandle parent);
+  // The parent of a child window, the owner of a top-level one.
+  WindowHandle Parent() const;
   bool IsVisible() const;
   bool IsMinimized() const;
   bool IsMaximized() const;
@@ -197,3 +197,14 @@ WindowHandle FindControl(WindowHandle parent, int id);
 int ControlId(WindowHandle control);
 // The point of the last mouse press on a control, in its coordinates.
 QPoint LastMousePoint(WindowHandle control);
+
+// Paints part of a 32-bit surface (rows bottom-up, see clImage) with
+// `painter` (a paint message's, or an owner-drawn control's clDrawItem):
+// the surface from (sourceX, sourceY) on fills `target`.
+bool PaintSurface(QPainter* painter, const uint8_t* pixels, int width, int height, int stride, const QRect& target,
+                  int sourceX, int sourceY);
+template <class Image>
+bool PaintSurface(QPainter* painter, const Image& surface, const QRect& target, int sourceX = 0, int sourceY = 0) {
+  return PaintSurface(painter, surface.Pixels(), surface.Width(), surface.Height(), surface.Stride(), target, sourceX,
+                      sourceY);
+}

@@ -26,6 +26,18 @@ const bool kTestDialog = AddDialog({9001, "Test Dialog", Column({
 const bool kPageA = AddDialog({9002, "First", Column({CheckBox(1065, "Include in Favorites"), Edit(1001)})});
 const bool kPageB = AddDialog({9003, "Second", Column({CheckBox(1067, "AutoPlay")})});
 
+// Pages shaped like the program's option pages, for the screenshot.
+const bool kGeneral = AddDialog({9004, "General", Column({
+    Group("Options", {CheckBox(1007, "Save games automatically"), CheckBox(1008, "Prompt before resigning"),
+                      CheckBox(1009, "Display game tool bar"), CheckBox(1010, "Display game status bar"),
+                      CheckBox(1013, "Play game sounds")}),
+    Group("Preferred game count:", {Form({Field("Most Played", Edit(1014, kDigits, 6)),
+                                          Field("Most Recent", Edit(1015, kDigits, 6))})})})});
+const bool kBackground = AddDialog({9005, "Background", Column({
+    Group("Background", {Radio(1024, "Solid Color"), Radio(1070, "Faded Color"), Radio(1025, "Stretched Image"),
+                         Radio(1026, "Tiled Image")}),
+    Row({ComboBox(1028, 24, kExpand), Button(1029, "Browse...")})})});
+
 // Records the calls the dialog procedure makes, in order.
 struct Recorder : clDialog {
   std::vector<std::string> calls;
@@ -201,6 +213,25 @@ TEST(PropertySheet, ApplyFollowsChangesAndRefusalKeepsSheetOpen) {
   // Only the page that was shown applies.
   EXPECT_EQ(a.applies, 3);
   EXPECT_EQ(b.applies, 0);
+}
+
+TEST(PropertySheet, TwoPagesLookLikeOptions) {
+  clPropertyPage general(9004), background(9005);
+  clPropertySheet sheet;
+  sheet.AddPage(&general);
+  sheet.AddPage(&background);
+  WhenModal([](QWidget* s) {
+    static_cast<QAbstractButton*>(FindControl(s, 1007))->setChecked(true);
+    static_cast<QAbstractButton*>(FindControl(s, 1013))->setChecked(true);
+    static_cast<QLineEdit*>(FindControl(s, 1014))->setText("5");
+    static_cast<QLineEdit*>(FindControl(s, 1015))->setText("5");
+    ui_testing::Screenshot(s, "property_sheet_general");
+    Tabs(s)->setCurrentIndex(1);
+    static_cast<QAbstractButton*>(FindControl(s, 1025))->setChecked(true);
+    ui_testing::Screenshot(s, "property_sheet_background");
+    SheetButton(s, "Cancel")->click();
+  });
+  EXPECT_EQ(sheet.Run(clWindow(), "Options"), 0);
 }
 
 TEST(PropertySheet, SeventeenthPageIsIgnored) {
