@@ -49,6 +49,8 @@ class clInterface {
   // The shut-down steps of the destroy message.
   void Shutdown();
   clWindow& MainWindow() { return main_; }
+  // Uses an existing window without the start-up steps (tests, tools).
+  void AttachWindow(const clWindow& window) { main_ = window; }
   clGame* Current() const { return current_; }
   clGame* BaseGame() const { return baseGame_.get(); }
   // Replaces the current game (the old one is not terminated here).

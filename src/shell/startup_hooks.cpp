@@ -1,28 +1,28 @@
 #include "shell/startup_hooks.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QThread>
 
+#include "dialogs/namedialog.h"
 #include "game/interface.h"
-#include "kestlib/random.h"
-#include "shell/app.h"
+#include "gamelist/aboutbox.h"
+#include "gamelist/help.h"
+#include "gamelist/helpcenter.h"
+#include "gamelist/pictures.h"
+#include "gamelist/splash.h"
+#include "kestlib/ui/dialog.h"
 
-namespace {
-uint32_t splashShown = 0;
+void clStartupHooks::Install(clInterface& ui) {
+  RegisterPictureResources();
+  ui.hooks.showHelp = [](int context) { ShowHelp(context); };
+  ui.hooks.removeSplash = [] { Splash().Remove(); };
 }
 
-void clStartupHooks::Install(clInterface& ui) { (void)ui; }
+void clStartupHooks::ShowSplash() { Splash().Show(Interface().MainWindow().Handle()); }
 
-void clStartupHooks::ShowSplash() { splashShown = TickCount(); }
+void clStartupHooks::CloseSplash() { Splash().Close(); }
 
-void clStartupHooks::CloseSplash() {
-  const uint32_t up = TickCount() - splashShown;
-  if (up < 2000) QThread::msleep(2000 - up);
-}
-
-void clStartupHooks::RemoveSplash() {}
+void clStartupHooks::RemoveSplash() { Splash().Remove(); }
 
 int clStartupHooks::ScreenWidth() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -30,13 +30,22 @@ int clStartupHooks::ScreenWidth() const {
 }
 
 clSettings::clAskName clStartupHooks::AskPlayerName() {
-  return []() -> std::optional<std::string> { return std::string("Player"); };
+  return []() -> std::optional<std::string> {
+    clNameDialog dialog;
+    WindowHandle owner = Splash().IsShown() ? Splash().Handle() : Interface().MainWindow().Handle();
+    if (!DoModalOwned(&dialog, clNameDialog::kStartResource, owner)) return std::nullopt;
+    return dialog.Name();
+  };
 }
 
 void clStartupHooks::RebuildStatistics() {}
-void clStartupHooks::ShowHelpCenter() {}
-void clStartupHooks::ShowAbout() {}
+
+void clStartupHooks::ShowHelpCenter() { clHelpCenter::Run(Interface().MainWindow().Handle()); }
+
+void clStartupHooks::ShowAbout() { clAboutBox::Show(Interface().MainWindow().Handle()); }
+
 void clStartupHooks::ShowOptions() {}
+
 void clStartupHooks::ShowHighScores() {}
 
 clStartupHooks& StartupHooks() {

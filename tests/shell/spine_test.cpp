@@ -1,0 +1,232 @@
+// The program's spine: command line, shortcut text, accelerators, the
+// interface's status fields, mouse rules and the exit paths.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "game/commandline.h"
+#include "game/commands.h"
+#include "game/interface.h"
+#include "game/menus.h"
+#include "game/shortcut.h"
+#include "kestlib/ui/resource.h"
+#include "kestlib/ui/window.h"
+#include "playerdata/settings.h"
+#include "qt_app.h"
+
+namespace {
+
+TEST(CommandLineTest, ParsesNamesSwitchesAndQuotes) {
+  struct Case {
+    const char* text;
+    const char* game;
+    const char* file;
+    const char* player;
+    bool posts;
+  };
+  const Case cases[] = {
+      {"Klondike", "Klondike", "", "", true},
+      {"/O \"my game.tsln\"", "", "my game.tsln", "", true},
+      {"-o saved.tsln", "", "saved.tsln", "", true},
+      {"/p \"Ann\" \"Spider Solitaire\"", "Spider Solitaire", "", "Ann", true},
+      {"/P Bob", "", "", "Bob", false},
+      {"first second", "second", "", "", true},
+      {"/x ignored", "ignored", "", "", true},
+      {"\"unterminated name", "unterminated name", "", "", true},
+      {"   ", "", "", "", false},
+  };
+  for (const Case& c : cases) {
+    const clCommandLine line = ParseCommandLine(c.text);
+    EXPECT_EQ(line.gameName, c.game) << c.text;
+    EXPECT_EQ(line.file, c.file) << c.text;
+    EXPECT_EQ(line.player, c.player) << c.text;
+    EXPECT_EQ(line.Switches(), c.posts) << c.text;
+  }
+}
+
+TEST(CommandLineTest, LongNamesAreCut) {
+  const clCommandLine line = ParseCommandLine(std::string(100, 'n') + " /o " + std::string(300, 'f'));
+  EXPECT_EQ(line.gameName.size(), 63u);
+  EXPECT_EQ(line.file.size(), 259u);
+}
+
+TEST(ShortcutTest, NameAndArgumentsReadBackAsTheCommandLine) {
+  EXPECT_EQ(ShortcutName("Ann", "Klondike"), "Ann's Klondike");
+  EXPECT_EQ(ShortcutArguments("Ann", "Klondike"), "/p \"Ann\" \"Klondike\"");
+  const clCommandLine line = ParseCommandLine(ShortcutArguments("Ann", "Klondike"));
+  EXPECT_EQ(line.player, "Ann");
+  EXPECT_EQ(line.gameName, "Klondike");
+
+  const std::string text = ShortcutText("/opt/tsln", "Ann", "Klondike", "/data", "");
+  EXPECT_NE(text.find("Name=Ann's Klondike\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Exec=\"/opt/tsln\" /p \"Ann\" \"Klondike\"\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Comment=Tessellan\n"), std::string::npos);
+  // Names cannot break out of their quotes or add lines.
+  const std::string hostile = ShortcutText("/opt/tsln", "A\"$x`\nExec=rm", "100%", "/data", "");
+  EXPECT_NE(hostile.find("Exec=\"/opt/tsln\" /p \"A\\\\\"\\\\$x\\\\`Exec=rm\" \"100%%\"\n"), std::string::npos)
+      << hostile;
+}
+
+TEST(AcceleratorTest, TableMapsTheKeys) {
+  RegisterGameMenus();
+  const auto* table = res::FindAccelerators(110);
+  ASSERT_NE(table, nullptr);
+  auto command = [&](QKeyCombination key) {
+    for (const auto& a : *table)
+      if (a.key == key) return a.command;
+    return 0;
+  };
+  EXPECT_EQ(command(QKeyCombination(Qt::ControlModifier, Qt::Key_X)), cmd::kExit);
+  EXPECT_EQ(command(QKeyCombination(Qt::Key_H)), cmd::kFindMatch);
+  EXPECT_EQ(command(QKeyCombination(Qt::ControlModifier, Qt::Key_H)), cmd::kFindMatch);
+  EXPECT_EQ(command(QKeyCombination(Qt::Key_Space)), cmd::kRedo);
+  EXPECT_EQ(command(QKeyCombination(Qt::Key_Backspace)), cmd::kUndo);
+  EXPECT_EQ(command(QKeyCombination(Qt::Key_F11)), cmd::kNext);
+  EXPECT_EQ(command(QKeyCombination(Qt::Key_Escape)), cmd::kPause);
+  EXPECT_EQ(command(QKeyCombination(Qt::ControlModifier, Qt::Key_Delete)), cmd::kMinimize);
+  EXPECT_EQ(command(QKeyCombination(Qt::ControlModifier, Qt::Key_Y)), cmd::kRedo);
+  for (int id : {111, 112, 113, 114, 115, 116, 117, 118, 119}) EXPECT_NE(res::FindMenu(id), nullptr) << id;
+}
+
+// A game that counts what reaches it.
+class CountingGame : public clGame {
+ public:
+  bool Initialize() override { return true; }
+  void Terminate() override { ++terminated; }
+  void LeftButtonDown(int, int) override { ++presses; }
+  void DoubleClick(int, int) override { ++doubleClicks; }
+  void LeftButtonUp(int x, int y) override {
+    ++releases;
+    lastX = x;
+    lastY = y;
+  }
+  bool IsGameList() override { return list; }
+  bool IsPaused() override { return paused; }
+  int presses = 0, doubleClicks = 0, releases = 0, terminated = 0, lastX = 0, lastY = 0;
+  bool list = false;
+  bool paused = false;
+};
+
+intptr_t PlainProc(WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) { return DefaultWindowProc(w, m, wp, lp); }
+
+class InterfaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::EnsureApplication();
+    RegisterWindowClass({"SpineTestClass", &PlainProc, 0});
+    const QRect rect(0, 0, 640, 480);
+    ASSERT_TRUE(window_.Create("SpineTestClass", "test", kStyleOverlapped, &rect, nullptr));
+    window_.Show();
+    ui_.AttachWindow(window_);
+    ui_.clock = [this] { return now_; };
+  }
+  void TearDown() override {
+    ui_.SetCurrent(nullptr);
+    window_.Destroy();
+  }
+  clWindow window_;
+  clInterface ui_;
+  uint32_t now_ = 1000;
+};
+
+TEST_F(InterfaceTest, ThreeQuickClicksGiveOnePressAndTwoDoubleClicks) {
+  CountingGame game;
+  ui_.SetCurrent(&game);
+  ui_.doubleClickTime = 500;
+  ui_.OnLeftButtonDown(10, 10);
+  now_ += 100;
+  ui_.OnLeftButtonDown(10, 10);
+  now_ += 100;
+  ui_.OnLeftButtonDown(10, 10);
+  EXPECT_EQ(game.presses, 1);
+  EXPECT_EQ(game.doubleClicks, 2);
+  // Late or elsewhere: a press again.
+  now_ += 1000;
+  ui_.OnLeftButtonDown(10, 10);
+  ui_.OnLeftButtonDown(11, 10);
+  EXPECT_EQ(game.presses, 3);
+}
+
+TEST_F(InterfaceTest, ReleaseOutsideIsDeliveredPressIsNotAndPauseBlocksAll) {
+  CountingGame game;
+  ui_.SetCurrent(&game);
+  const QSize client = window_.ClientSize();
+  ui_.OnLeftButtonDown(client.width() + 50, 5);
+  EXPECT_EQ(game.presses, 0);
+  ui_.OnLeftButtonUp(client.width() + 50, 5);
+  EXPECT_EQ(game.releases, 1);
+  EXPECT_GE(game.lastX, client.width());
+  game.paused = true;
+  ui_.OnLeftButtonUp(5, 5);
+  ui_.OnLeftButtonDown(5, 5);
+  EXPECT_EQ(game.releases, 1);
+  EXPECT_EQ(game.presses, 0);
+}
+
+TEST_F(InterfaceTest, StatusFieldEdgesStretchTheSecondLast) {
+  EXPECT_EQ(ui_.FieldEdges(500), std::vector<int>{-1});  // no fields: one part
+  ui_.AddStatusField("Game #0000000000*");
+  ui_.AddStatusField(" tiles: 000");
+  ui_.AddTimerField();
+  ASSERT_EQ(ui_.FieldCount(), 4);
+  const std::vector<int> edges = ui_.FieldEdges(800);
+  ASSERT_EQ(edges.size(), 4u);
+  EXPECT_EQ(edges[3], -1);
+  EXPECT_LT(edges[0], edges[1]);
+  EXPECT_GT(edges[2], edges[1]);
+  EXPECT_LT(edges[2], 800 - 15);
+  for (int i = 0; i < 20; ++i) ui_.AddStatusField("x");
+  EXPECT_EQ(ui_.FieldCount(), clInterface::kMaxFields);  // a 17th is ignored
+  ui_.ClearStatusFields();
+  EXPECT_EQ(ui_.FieldCount(), 0);
+}
+
+TEST_F(InterfaceTest, ExitFromAGameReturnsToTheList) {
+  auto* game = new CountingGame;
+  ui_.SetCurrent(game);
+  int lists = 0;
+  ui_.hooks.createGameList = [&] {
+    ++lists;
+    auto* list = new CountingGame;
+    list->list = true;
+    return list;
+  };
+  ui_.Exit();
+  EXPECT_EQ(lists, 1);
+  ASSERT_NE(ui_.Current(), nullptr);
+  EXPECT_TRUE(ui_.Current()->IsGameList());
+  EXPECT_TRUE(window_.IsValid());  // not closed
+  delete ui_.Current();
+}
+
+TEST_F(InterfaceTest, ExitInEditorTestModeGoesBackToTheEditor) {
+  CountingGame game;
+  ui_.SetCurrent(&game);
+  Settings().returnToEditor = true;
+  ui_.Exit();
+  Settings().returnToEditor = false;
+  EXPECT_EQ(ui_.PendingName(), "Layout Editor");
+  EXPECT_EQ(game.terminated, 0);
+  EXPECT_TRUE(window_.IsValid());
+}
+
+TEST_F(InterfaceTest, ExitFromTheListClosesTheWindow) {
+  CountingGame list;
+  list.list = true;
+  ui_.SetCurrent(&list);
+  ui_.Exit();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(window_.IsValid());
+}
+
+TEST_F(InterfaceTest, WebAddressesCarryTheSource) {
+  Settings().webAddress = "https://example.org";
+  Settings().source = "";
+  EXPECT_EQ(ui_.WebPageAddress("index"), "https://example.org/app/index.html?");
+  Settings().source = "cd";
+  EXPECT_EQ(ui_.WebPageAddress("forum"), "https://example.org/app/forum.html?&cd");
+  EXPECT_EQ(ui_.FullAddress("http://scores/list"), "http://scores/list?&cd");
+  Settings().source = "";
+}
+
+}  // namespace
