@@ -34,27 +34,42 @@ clAudio::~clAudio() { Destroy(); }
 bool clAudio::Initialize(const bool* soundsOption, const std::string& folder) {
   if (!player_) player_ = MakeSoundPlayer();
   option_ = soundsOption;
-  for (int i = 0; i < kSlotCount; ++i) slots_[static_cast<std::size_t>(i)] = ReadSound(InFolder(folder, kFiles[static_cast<std::size_t>(i)]));
+  for (int i = 0; i < kSlotCount; ++i) {
+    auto& slot = slots_[static_cast<std::size_t>(i)];
+    slot = ReadSound(InFolder(folder, kFiles[static_cast<std::size_t>(i)]));
+    if (slot) player_->Load(i, slot->Data(), static_cast<std::size_t>(slot->Size()));
+  }
   if (Enabled()) {
     startup_ = ReadSound(InFolder(folder, kStartupFile));
-    if (startup_) player_->Play(startup_->Data(), static_cast<std::size_t>(startup_->Size()));
+    if (startup_ && player_->Load(kStartupId, startup_->Data(), static_cast<std::size_t>(startup_->Size()))) {
+      player_->Play(kStartupId);
+    }
   }
   return true;
 }
 
 void clAudio::Destroy() {
-  if (player_) player_->Stop();
-  for (auto& slot : slots_) slot.reset();
+  if (!player_) return;
+  player_->Stop();
+  for (int i = 0; i < kSlotCount; ++i) {
+    if (slots_[static_cast<std::size_t>(i)]) player_->Unload(i);
+    slots_[static_cast<std::size_t>(i)].reset();
+  }
+  ReleaseStartup();
+}
+
+void clAudio::ReleaseStartup() {
+  if (!startup_) return;
+  player_->Unload(kStartupId);
   startup_.reset();
 }
 
 void clAudio::Play(clSound sound) {
   const auto index = static_cast<std::size_t>(sound);
   if (!Enabled() || !player_ || index >= slots_.size() || !slots_[index]) return;
-  const clMemory& block = *slots_[index];
-  player_->Play(block.Data(), static_cast<std::size_t>(block.Size()));
-  // The new sound has cut the start-up sound off: its bytes can go.
-  startup_.reset();
+  player_->Play(static_cast<int>(index));
+  // The new sound has cut the start-up sound off: it is not needed again.
+  ReleaseStartup();
 }
 
 bool clAudio::IsLoaded(clSound sound) const {

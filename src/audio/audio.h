@@ -31,6 +31,8 @@ class clAudio {
   // The files below the installation folder, in slot order.
   static const std::array<const char*, kSlotCount> kFiles;
   static constexpr const char* kStartupFile = "tsln.wav";
+  // The player's numbers: the slots, then the start-up sound.
+  static constexpr int kStartupId = kSlotCount;
 
   // Without a player the platform's is used.
   explicit clAudio(std::unique_ptr<clSoundPlayer> player = nullptr);
@@ -62,6 +64,7 @@ class clAudio {
 
  private:
   bool Enabled() const { return option_ && *option_; }
+  void ReleaseStartup();
 
   std::unique_ptr<clSoundPlayer> player_;
   std::array<std::unique_ptr<clMemory>, kSlotCount> slots_;

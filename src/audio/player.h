@@ -1,6 +1,7 @@
 #pragma once
-// The platform's sound player: plays one complete WAVE file held in memory,
-// without waiting; a new sound cuts off the one still playing.
+// The platform's sound player: sounds are handed over once as complete WAVE
+// files in memory and then played by number, without waiting; a new sound
+// cuts off the one still playing.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -8,11 +9,14 @@
 class clSoundPlayer {
  public:
   virtual ~clSoundPlayer() = default;
-  // The bytes must stay valid until the next Play or Stop.
-  virtual void Play(const uint8_t* wave, std::size_t size) = 0;
+  // Makes the file ready to play as sound `id`; false when it cannot be.
+  virtual bool Load(int id, const uint8_t* wave, std::size_t size) = 0;
+  virtual void Unload(int id) = 0;
+  virtual void Play(int id) = 0;
   virtual void Stop() = 0;
 };
 
 // Plays through the default audio output; silent when the build has no sound
-// support or the machine has no audio device.
+// support, there is no application object yet, or the machine has no audio
+// device.
 std::unique_ptr<clSoundPlayer> MakeSoundPlayer();

@@ -29,5 +29,9 @@ constexpr uint16_t kWaveExtensible = 0xFFFE;
 // what is there.
 bool ParseWave(const uint8_t* bytes, std::size_t size, clWave& wave);
 
+// The samples of a parsed file as one 16-bit channel at `sampleRate`: the
+// channels are averaged and the rate changed by linear interpolation.
+std::vector<int16_t> ToMono16(const uint8_t* bytes, const clWave& wave, uint32_t sampleRate);
+
 // A complete 16-bit PCM file of interleaved samples.
 std::vector<uint8_t> MakeWave(const std::vector<int16_t>& samples, uint32_t sampleRate, uint16_t channels);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <filesystem>
+#include <map>
 
 #include "audio/wave.h"
 #include "test_support.h"
@@ -16,11 +17,20 @@ namespace fs = std::filesystem;
 class clRecordingPlayer : public clSoundPlayer {
  public:
   struct Log {
+    std::map<int, std::vector<uint8_t>> loaded;
     std::vector<std::vector<uint8_t>> played;
     int stops = 0;
   };
   explicit clRecordingPlayer(Log& log) : log_(log) {}
-  void Play(const uint8_t* wave, std::size_t size) override { log_.played.emplace_back(wave, wave + size); }
+  bool Load(int id, const uint8_t* wave, std::size_t size) override {
+    log_.loaded[id].assign(wave, wave + size);
+    return true;
+  }
+  void Unload(int id) override { log_.loaded.erase(id); }
+  void Play(int id) override {
+    ASSERT_TRUE(log_.loaded.count(id)) << "sound " << id << " was never loaded";
+    log_.played.push_back(log_.loaded[id]);
+  }
   void Stop() override { ++log_.stops; }
 
  private:
@@ -97,12 +107,22 @@ TEST_F(AudioTest, AMissingFileSilencesOnlyItsEvent) {
   EXPECT_EQ(log_.played.size(), 1u);
 }
 
+TEST_F(AudioTest, TheStartupSoundIsLetGoOnceCutOff) {
+  bool sounds = true;
+  auto audio = Start(&sounds);
+  EXPECT_EQ(log_.loaded.count(clAudio::kStartupId), 1u);
+  audio->PlayShuffle();
+  EXPECT_EQ(log_.loaded.count(clAudio::kStartupId), 0u);
+  EXPECT_EQ(log_.loaded.size(), static_cast<std::size_t>(clAudio::kSlotCount));
+}
+
 TEST_F(AudioTest, DestroyStopsThePlayingSoundAndReleasesTheSlots) {
   bool sounds = true;
   auto audio = Start(&sounds);
   const int stops = log_.stops;
   audio->Destroy();
   EXPECT_EQ(log_.stops, stops + 1);
+  EXPECT_TRUE(log_.loaded.empty());
   EXPECT_FALSE(audio->IsLoaded(clSound::kTile));
   audio->PlayTile();
   EXPECT_EQ(log_.played.size(), 1u);
@@ -126,9 +146,12 @@ TEST(SoundPlayerTest, ThePlatformPlayerIsSilentWithoutADevice) {
   auto player = MakeSoundPlayer();
   ASSERT_NE(player, nullptr);
   const std::vector<uint8_t> quiet = MakeWave(std::vector<int16_t>(800, 0), 8000, 1);
-  player->Play(quiet.data(), quiet.size());
-  player->Play(quiet.data(), quiet.size());  // cuts the first off
-  player->Play(quiet.data(), 10);            // not a wave file: ignored
+  player->Load(1, quiet.data(), quiet.size());
+  player->Load(2, quiet.data(), 10);  // not a wave file
+  player->Play(1);
+  player->Play(2);
+  player->Play(3);  // never loaded
+  player->Unload(1);
   player->Stop();
   player->Stop();
   bool sounds = true;

@@ -63,6 +63,38 @@ TEST(WaveTest, WrittenFilesParseBack) {
   EXPECT_EQ(fourth, 32767);
 }
 
+TEST(WaveTest, AnyPlayableFileBecomesOneChannelAtTheOutputRate) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    uint32_t rate;
+    std::vector<int16_t> expected;
+  };
+  std::vector<uint8_t> float32;
+  for (float v : {0.5f, -0.25f, 2.0f}) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    Put32(float32, bits);
+  }
+  const Case cases[] = {
+      {"16-bit mono, same rate", MakeWave({0, 1000, -1000, 32767}, 8000, 1), 8000, {0, 1000, -1000, 32767}},
+      {"stereo channels are averaged", MakeWave({1000, 3000, -200, 200}, 8000, 2), 8000, {2000, 0}},
+      {"doubling the rate interpolates", MakeWave({0, 1000, 2000}, 4000, 1), 8000, {0, 500, 1000, 1500, 2000, 2000}},
+      {"halving the rate skips", MakeWave({0, 100, 200, 300}, 8000, 1), 4000, {0, 200}},
+      {"unsigned 8-bit", Riff({Chunk("fmt ", Format(kWavePcm, 1, 8000, 8)), Chunk("data", {128, 192, 0})}), 8000,
+       {0, 16384, -32768}},
+      {"24-bit", Riff({Chunk("fmt ", Format(kWavePcm, 1, 8000, 24)), Chunk("data", {0, 0, 0x40, 0, 0, 0xC0})}), 8000,
+       {16384, -16384}},
+      {"floating point, clamped", Riff({Chunk("fmt ", Format(kWaveFloat, 1, 8000, 32)), Chunk("data", float32)}),
+       8000, {16384, -8192, 32767}},
+  };
+  for (const Case& c : cases) {
+    clWave wave;
+    ASSERT_TRUE(ParseWave(c.file.data(), c.file.size(), wave)) << c.what;
+    EXPECT_EQ(ToMono16(c.file.data(), wave, c.rate), c.expected) << c.what;
+  }
+}
+
 TEST(WaveTest, ChunksAreWalkedAndDataCutToWholeFrames) {
   const std::vector<uint8_t> samples(10, 0x80);
   struct Case {
