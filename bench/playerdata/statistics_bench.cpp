@@ -17,10 +17,17 @@ constexpr int kLines = 100000;
 const char kPlayer[] = "Bench";
 const char kKey[] = "benchlog";
 
-// A private home for the data folder and the settings file, and a log in it.
+std::filesystem::path g_home;
+
+void RemoveHome() { std::filesystem::remove_all(g_home); }
+
+// A private home for the data folder and the settings file, and a log in it;
+// all of it goes when the program ends.
 const std::string& LogPath() {
   static const std::string path = [] {
-    const auto home = std::filesystem::temp_directory_path() / ("tsln-bench-statistics-" + std::to_string(getpid()));
+    g_home = std::filesystem::temp_directory_path() / ("tsln-bench-statistics-" + std::to_string(getpid()));
+    const auto& home = g_home;
+    std::atexit(RemoveHome);
     std::filesystem::create_directories(home / "data");
     std::filesystem::create_directories(home / "config");
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);

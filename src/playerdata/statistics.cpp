@@ -12,8 +12,11 @@ const char kPlayersKey[] = "software\\Vantrel\\TSLN\\2.0\\players";
 const std::string kClimbExtension = ".climb";
 const std::string kClimbGameExtension = ".tslnc";
 
+// The same key the settings open for a game type: both names in their
+// 63-character form, each one key name.
 std::string GameKeyPath(const std::string& player, const std::string& game) {
-  return std::string(kPlayersKey) + "\\" + clRegistryKey::KeyName(player) + "\\" + clRegistryKey::KeyName(game);
+  return std::string(kPlayersKey) + "\\" + clRegistryKey::KeyName(kest::Truncate(player, kNameCapacity)) + "\\" +
+         clRegistryKey::KeyName(kest::Truncate(game, kNameCapacity));
 }
 
 }  // namespace

@@ -37,10 +37,12 @@ std::string FormatPlayTime(int32_t tenths) {
 }
 
 std::string FormatDatePlayed(const clSystemTime& when) {
+  const QDate date(when.year, when.month, when.day);
+  const QTime time(when.hour, when.minute);
+  if (!date.isValid() || !time.isValid()) return {};
   const QLocale locale;
-  const QString date = locale.toString(QDate(when.year, when.month, when.day), QLocale::ShortFormat);
-  const QString time = locale.toString(QTime(when.hour, when.minute), QLocale::ShortFormat);
-  return kest::Format("%s %s", date.toStdString().c_str(), time.toStdString().c_str());
+  return kest::Format("%s %s", locale.toString(date, QLocale::ShortFormat).toStdString().c_str(),
+                      locale.toString(time, QLocale::ShortFormat).toStdString().c_str());
 }
 
 std::vector<clListColumn> ResultListColumns(bool showDate) {

@@ -23,7 +23,8 @@ struct clResultRow {
 
 // "%02d:%02d.%1d" of minutes, seconds and tenths.
 std::string FormatPlayTime(int32_t tenths);
-// The user's short date and short time (no seconds), joined by a blank.
+// The user's short date and short time (no seconds), joined by a blank;
+// empty for a date or time that does not exist.
 std::string FormatDatePlayed(const clSystemTime& when);
 
 // "Score" 60, "Time" 60, "Game #" 90 and, with the date shown, "Date Played" 120.

@@ -150,6 +150,7 @@ TEST(StatisticsTextTest, DatePlayedColumnFollowsTheSetting) {
   EXPECT_EQ(rows[0].texts[3].substr(0, 7), "5/1/24 ");
   EXPECT_NE(rows[0].texts[3].find("8:15"), std::string::npos);
   EXPECT_EQ(rows[0].texts[3].find("42"), std::string::npos);  // no seconds
+  EXPECT_EQ(FormatDatePlayed(Date(2024, 13, 1)), "");
   QLocale::setDefault(QLocale::system());
 }
 
