@@ -24,10 +24,16 @@ constexpr const char* kScoreHost = "http://scores.tessellan.example";
 
 // The player values, by type. Reading, writing and creating a player all
 // walk these tables, so the three can never disagree.
-struct FlagValue {
+template <typename T>
+struct Value {
   const char* name;
-  bool clSettings::*field;
+  T clSettings::*field;
 };
+using FlagValue = Value<bool>;
+using DwordValue = Value<uint32_t>;
+using IntValue = Value<int32_t>;
+using TextValue = Value<std::string>;
+
 constexpr FlagValue kFlagValues[] = {
     {"sounds", &clSettings::sounds},
     {"toolbar", &clSettings::toolbar},
@@ -53,10 +59,6 @@ constexpr FlagValue kFlagValues[] = {
     {"Highlighting", &clSettings::highlighting},
 };
 
-struct DwordValue {
-  const char* name;
-  uint32_t clSettings::*field;
-};
 constexpr DwordValue kDwordValues[] = {
     {"virtualwidth", &clSettings::virtualWidth},
     {"virtualheight", &clSettings::virtualHeight},
@@ -68,10 +70,6 @@ constexpr DwordValue kDwordValues[] = {
     {"HighlightColor", &clSettings::highlightColour},
 };
 
-struct IntValue {
-  const char* name;
-  int32_t clSettings::*field;
-};
 constexpr IntValue kIntValues[] = {
     {"background", &clSettings::globalBackground},
     {"mintilewidth", &clSettings::minTileWidth},
@@ -86,10 +84,6 @@ constexpr IntValue kIntValues[] = {
     {"gridsize", &clSettings::gridSize},
 };
 
-struct TextValue {
-  const char* name;
-  std::string clSettings::*field;
-};
 constexpr TextValue kTextValues[] = {
     {"tiles", &clSettings::tileSetFile},
     {"normal", &clSettings::solitaireTileSet},
