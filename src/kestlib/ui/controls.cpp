@@ -42,7 +42,7 @@ T* Lookup(WindowHandle dialog, int id) {
   return qobject_cast<T*>(FindControl(dialog, id));
 }
 
-int StartOfSearch(int start, int count) { return start < 0 || start >= count ? 0 : start + 1; }
+int StartOfSearch(int start, int count) { return start < 0 || start >= count ? 0 : (start + 1) % count; }
 
 }  // namespace
 

@@ -127,6 +127,26 @@ TEST(Dialog, HandledCommandDoesNotClose) {
   EXPECT_EQ(DoModalResult(&r, 9001, nullptr), 7);
 }
 
+intptr_t PlainProc(WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) { return DefaultWindowProc(w, m, wp, lp); }
+const bool kPlainClass = RegisterWindowClass({"DialogOwnerClass", PlainProc});
+
+TEST(Dialog, CentredOnAMaximisedOwner) {
+  clWindow main;
+  ASSERT_TRUE(main.Create("DialogOwnerClass", "Main", kStyleOverlapped, nullptr, nullptr));
+  main.ShowMaximized();
+  ui_testing::Pump();
+  Recorder r;
+  WhenModal([&main](QWidget* d) {
+    const QPoint owner = main.WindowRect().center();
+    const QPoint own = d->frameGeometry().center();
+    EXPECT_LE(std::abs(owner.x() - own.x()), 2);
+    EXPECT_LE(std::abs(owner.y() - own.y()), 2);
+    PressCancel(d);
+  });
+  EXPECT_FALSE(DoModal(&r, 9001, main));
+  main.Destroy();
+}
+
 TEST(Dialog, MissingResourceFails) {
   Recorder r;
   EXPECT_FALSE(DoModalOwned(&r, 8999, nullptr));
@@ -232,6 +252,25 @@ TEST(PropertySheet, TwoPagesLookLikeOptions) {
     SheetButton(s, "Cancel")->click();
   });
   EXPECT_EQ(sheet.Run(clWindow(), "Options"), 0);
+}
+
+TEST(PropertySheet, QuerySiblingsReloadsEveryShownPage) {
+  Page a(9002), b(9003), c(9003);
+  clPropertySheet sheet;
+  sheet.AddPage(&a);
+  sheet.AddPage(&b);
+  sheet.AddPage(&c);
+  WhenModal([&](QWidget* s) {
+    Tabs(s)->setCurrentIndex(1);
+    QuerySiblings(&b);
+    SheetButton(s, "OK")->click();
+  });
+  EXPECT_EQ(sheet.Run(clWindow(), "Options"), 1);
+  EXPECT_EQ(a.inits, 2);
+  EXPECT_EQ(b.inits, 2);
+  EXPECT_EQ(c.inits, 0);  // never shown
+  EXPECT_EQ(c.applies, 0);
+  EXPECT_EQ(a.Sheet(), nullptr);
 }
 
 TEST(PropertySheet, SeventeenthPageIsIgnored) {
