@@ -2,6 +2,7 @@
 // with anything: the parser must hold on any bytes.
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "audio/wave.h"
 
@@ -13,6 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (wave.format.blockAlign == 0 || wave.dataSize % wave.format.blockAlign != 0) std::abort();
     volatile uint8_t last = data[wave.dataOffset + wave.dataSize - 1];
     (void)last;
+    // Every sample is read when the sound is made ready for the output.
+    const std::vector<int16_t> samples = ToMono16(data, wave, 44100);
+    const double expected = static_cast<double>(wave.dataSize / wave.format.blockAlign) * 44100 / wave.format.sampleRate;
+    if (static_cast<double>(samples.size()) > expected + 1) std::abort();
   }
   return 0;
 }
