@@ -112,7 +112,8 @@ TEST_F(TileSetTest, InfoWithoutDescriptionUsesThePathAndMarksOldSets) {
   clTileSetInfo info;
   const std::string bare = SmallSet("bare.tiles", 42, "");
   ASSERT_TRUE(info.Read(bare));
-  EXPECT_EQ(info.description, bare);
+  // Names keep at most 63 bytes.
+  EXPECT_EQ(info.description, bare.substr(0, 63));
   EXPECT_EQ(info.type, 0);
   EXPECT_EQ(info.level, 0);
 
