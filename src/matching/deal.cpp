@@ -137,6 +137,22 @@ void clDeal::Recompute() {
   for (int i = 0; i < n; ++i) placeable_[static_cast<std::size_t>(i)] = PlaceableNow(i) ? 1 : 0;
 }
 
+clDeal::Side clDeal::SideOf(int id, int kind) const {
+  const Links& l = links_[static_cast<std::size_t>(id)];
+  const auto& chainEmpty = kind == kLeft ? leftEmpty_ : rightEmpty_;
+  Side side{l.count[kind] > 0, true, true};
+  for (int k = 0; k < l.count[kind]; ++k) {
+    const auto e = static_cast<std::size_t>(l.ids[kind][k]);
+    if (isPlaced_[e]) {
+      side.free = false;
+    } else {
+      side.allPlaced = false;
+      if (!chainEmpty[e]) side.free = false;
+    }
+  }
+  return side;
+}
+
 // A tile goes on the board only when everything under it is there, and a
 // row grows without gaps: from an end of what is placed, or as a new seed
 // with nothing placed anywhere to its left or right.
@@ -145,29 +161,11 @@ bool clDeal::PlaceableNow(int id) const {
   for (int k = 0; k < l.count[kBelow]; ++k) {
     if (!isPlaced_[static_cast<std::size_t>(l.ids[kBelow][k])]) return false;
   }
-  bool allLeftPlaced = true, leftFree = true;
-  for (int k = 0; k < l.count[kLeft]; ++k) {
-    const auto e = static_cast<std::size_t>(l.ids[kLeft][k]);
-    if (isPlaced_[e]) {
-      leftFree = false;
-    } else {
-      allLeftPlaced = false;
-      if (!leftEmpty_[e]) leftFree = false;
-    }
-  }
-  if (l.count[kLeft] > 0 && allLeftPlaced) return true;
-  bool allRightPlaced = true, rightFree = true;
-  for (int k = 0; k < l.count[kRight]; ++k) {
-    const auto e = static_cast<std::size_t>(l.ids[kRight][k]);
-    if (isPlaced_[e]) {
-      rightFree = false;
-    } else {
-      allRightPlaced = false;
-      if (!rightEmpty_[e]) rightFree = false;
-    }
-  }
-  if (l.count[kRight] > 0 && allRightPlaced) return true;
-  return leftFree && rightFree;
+  const Side left = SideOf(id, kLeft);
+  if (left.any && left.allPlaced) return true;
+  const Side right = SideOf(id, kRight);
+  if (right.any && right.allPlaced) return true;
+  return left.free && right.free;
 }
 
 // Places whose answer may have changed because `id` changed in the way

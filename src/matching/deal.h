@@ -78,6 +78,13 @@ class clDeal {
   int ScanCandidates();
   int FilterCandidates(int count);
   bool ComputeChain(int kind, int id, std::vector<uint8_t>& known);
+  // One side of a place: whether it has neighbours there, whether all of
+  // them are placed, and whether nothing is placed there or along their
+  // chains.
+  struct Side {
+    bool any, allPlaced, free;
+  };
+  Side SideOf(int id, int kind) const;
   bool PlaceableNow(int id) const;
   void Put(int id, TileFace face);
   void TakeBack(int id);

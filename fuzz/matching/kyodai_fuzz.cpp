@@ -1,0 +1,10 @@
+#include "board_exercise.h"
+#include "matching/layoutimport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  clImportedLayout imported;
+  if (!layoutimport::ParseKyodai(reinterpret_cast<const char*>(data), size, imported)) return 0;
+  // The editor builds the lists of an import the same way it saves.
+  ExerciseBoard(placelist::MakeLayout(imported.places, imported.name, 0));
+  return 0;
+}
