@@ -6,6 +6,13 @@ if(TSLN_WERROR)
 endif()
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${TSLN_WARNINGS}>")
 
+# Frame pointers keep the crash report's stack dump in every build.
+add_compile_options(-fno-omit-frame-pointer)
+# Fuzz builds instrument every library, so the targets see the code they test.
+if(TSLN_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(TSLN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "audio/audio.h"
 #include "game/commands.h"
 #include "graphics/display.h"
 #include "graphics/tileset.h"
@@ -97,6 +98,7 @@ bool clInterface::Initialize(const clWindow& mainWindow) {
     const QSize client = main_.ClientSize();
     display.Resize(client.width(), client.height());
     if (!display.Initialize()) RaiseContext("clDisplay::Initialize");
+    if (!GameAudio().Initialize(&s.sounds)) RaiseContext("clAudio::Initialize");
     if (!InitGameList()) RaiseContext("clInterface::InitGameList");
   } catch (const clContextError&) {
     DeleteBars();
@@ -674,6 +676,11 @@ void clInterface::OpenAddress(const std::string& address) { clWindow::OpenDocume
 clInterface& Interface() {
   static clInterface ui;
   return ui;
+}
+
+clAudio& GameAudio() {
+  static clAudio audio;
+  return audio;
 }
 
 clDisplay& GameDisplay() {

@@ -159,3 +159,5 @@ class clInterface {
 // The program-wide single instances of the game program.
 clInterface& Interface();
 clDisplay& GameDisplay();
+class clAudio;
+clAudio& GameAudio();

@@ -1,6 +1,7 @@
 #include "kestlib/file.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -362,6 +363,9 @@ const std::string& ProductName() { return ProductNameStorage(); }
 
 bool MakeDataFolders(const std::string& player) {
   const std::string remembered = CurrentFolder();
+  // A fresh account may not even have its data location yet.
+  std::error_code error;
+  std::filesystem::create_directories(DataRoot(), error);
   bool ok = EnterOrCreate(DataRoot()) && EnterOrCreate(ProductName());
   if (ok && !player.empty()) ok = EnterOrCreate(SafeFolderName(player));
   SetFolder(remembered);

@@ -25,21 +25,22 @@ void Call(void (clGame::*operation)()) {
   if (clGame* game = Current()) (game->*operation)();
 }
 
-// Gives the game area exactly 640 x 480 pixels on a first start.
+// Gives the game area exactly 640 x 480 pixels on a first start. The bars
+// only know their heights once the window is laid out, so it is shown first.
 void SizeWindow(clWindow& main) {
   main.SetSize(640, 480);
-  const QSize client = main.ClientSize();
+  main.Show();
+  QCoreApplication::processEvents();
   const QRect area = Interface().GetGameArea();
   const QSize outer = main.WindowSize();
-  main.SetSize(outer.width() + 640 - area.width(), outer.height() + 480 - area.height());
-  (void)client;
+  if (area.width() > 0 && area.height() > 0)
+    main.SetSize(outer.width() + 640 - area.width(), outer.height() + 480 - area.height());
 }
 
 void PlaceWindow(clWindow& main) {
   clSettings& s = Settings();
   if (!s.HasPlacement()) {
     SizeWindow(main);
-    main.Show();
     return;
   }
   clWindowPlacement placement = s.windowPlacement;

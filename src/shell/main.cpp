@@ -1,13 +1,34 @@
 #include <QApplication>
-#include <QStringList>
+#include <cstdlib>
 
 #include "game/commandline.h"
 #include "playerdata/settings.h"
 #include "shell/app.h"
 #include "shell/crash.h"
 
+namespace {
+
+// Exceptions cannot travel through the toolkit's event loop: a fault or an
+// escaped error inside any event handler is reported and ends the program
+// here, as it would at the entry.
+class clApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const clException& e) {
+      std::exit(ReportFault(e, Settings().supportAddress, &ShowMessageBox));
+    } catch (...) {
+      std::exit(ReportUnknown(Settings().supportAddress, &ShowMessageBox));
+    }
+  }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  clApplication app(argc, argv);
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   try {

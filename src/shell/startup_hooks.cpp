@@ -11,11 +11,13 @@
 #include "gamelist/pictures.h"
 #include "gamelist/splash.h"
 #include "kestlib/ui/dialog.h"
+#include "matching/match.h"
 
 void clStartupHooks::Install(clInterface& ui) {
   RegisterPictureResources();
   ui.hooks.showHelp = [](int context) { ShowHelp(context); };
   ui.hooks.removeSplash = [] { Splash().Remove(); };
+  SetMatchAudio(&GameAudio());
 }
 
 void clStartupHooks::ShowSplash() { Splash().Show(Interface().MainWindow().Handle()); }
