@@ -2,6 +2,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "kestlib/registry.h"
 
@@ -84,6 +89,44 @@ TEST(RegistryTest, SubKeysEnumerateInOrderAndDeleteOnlyWhenEmpty) {
   EXPECT_TRUE(key.DeleteValue("missing"));  // no error
   clRegistryKey gone;
   EXPECT_FALSE(gone.Open(players + "\\Zoe"));
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+ino_t InodeOf(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The file is replaced as a whole (written aside, then renamed over the
+// old one), so a write that fails halfway leaves the previous file.
+TEST(RegistryTest, WritesReplaceTheFileWholeOrNotAtAll) {
+  const std::string file = clRegistryKey::FilePath();
+  {
+    clRegistryKey key;
+    ASSERT_TRUE(key.Create(kKey));
+    key.WriteString("first", "one");
+  }
+  const ino_t before = InodeOf(file);
+  {
+    clRegistryKey key;
+    ASSERT_TRUE(key.Create(kKey));
+    key.WriteString("second", "two");
+  }
+  EXPECT_NE(InodeOf(file), before);  // a new file took the old one's place
+  const std::string intact = FileText(file);
+  EXPECT_NE(intact.find("second=two"), std::string::npos);
+
+  // No temporary file is left beside it.
+  const std::string folder = std::filesystem::path(file).parent_path().string();
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++entries;
+  EXPECT_EQ(entries, 1);
 }
 
 }  // namespace

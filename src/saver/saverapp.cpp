@@ -1,0 +1,101 @@
+#include "saver/saverapp.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <memory>
+#include <vector>
+
+#include "kestlib/ui/window.h"
+#include "saver/saverwindow.h"
+#include "saver/setupdialog.h"
+#include "saver/splash.h"
+
+namespace {
+
+constexpr char kApplicationName[] = "Tessellan Screen Saver";
+
+// Shows the splash over `window` for two seconds with the saver quiet, then
+// calls `after`.
+void ShowSplash(clSaverWindow* window, std::function<void()> after) {
+  QPointer<clSaverSplash> splash = clSaver::WantsSplash(window->width(), window->height())
+                                       ? clSaverSplash::Create(window)
+                                       : nullptr;
+  if (!splash) {
+    after();
+    return;
+  }
+  window->SetQuiet(true);
+  splash->show();
+  QTimer::singleShot(clSaver::kSplashMilliseconds, window, [window, splash, after] {
+    if (splash) splash->close();
+    window->SetQuiet(false);
+    after();
+  });
+}
+
+int RunWindows(std::vector<std::unique_ptr<clSaverWindow>>& windows) {
+  for (auto& w : windows) {
+    if (!w->Start()) return 1;
+    w->onSplash = [w = w.get()] { ShowSplash(w, [] {}); };
+  }
+  // The splash stands on the first window; every window starts after it.
+  ShowSplash(windows.front().get(), [&windows] {
+    for (auto& w : windows) w->Begin();
+  });
+  const int code = QApplication::exec();
+  for (auto& w : windows) w->Stop();
+  return code;
+}
+
+int RunFullScreen(bool endOnInput) {
+  std::vector<std::unique_ptr<clSaverWindow>> windows;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    auto w = std::make_unique<clSaverWindow>(endOnInput);
+    w->setWindowTitle(kApplicationName);
+    w->setGeometry(screen->geometry());
+    w->onEnd = [] { QApplication::quit(); };
+    w->showFullScreen();
+    windows.push_back(std::move(w));
+  }
+  if (windows.empty()) return 1;
+  return RunWindows(windows);
+}
+
+int RunInside(uint64_t native) {
+  QWindow* foreign = QWindow::fromWinId(static_cast<WId>(native));
+  if (foreign == nullptr) return 1;
+  QSize size = foreign->geometry().size();
+  if (size.isEmpty()) size = QSize(320, 240);
+  std::vector<std::unique_ptr<clSaverWindow>> windows;
+  windows.push_back(std::make_unique<clSaverWindow>(false));
+  clSaverWindow* w = windows.front().get();
+  w->setAttribute(Qt::WA_NativeWindow);
+  w->winId();
+  w->windowHandle()->setParent(foreign);
+  w->setGeometry(0, 0, size.width(), size.height());
+  w->show();
+  return RunWindows(windows);
+}
+
+}  // namespace
+
+int RunSaver(const clSaverCommand& command) {
+  SetApplicationName(kApplicationName);
+  switch (command.mode) {
+    case SaverMode::kConfigure: {
+      clSaverSetupDialog setup;
+      setup.Run(nullptr);
+      return 0;
+    }
+    case SaverMode::kRun: return RunFullScreen(true);
+    case SaverMode::kRoot: return RunFullScreen(false);
+    case SaverMode::kPreview:
+    case SaverMode::kEmbedded: return RunInside(command.window);
+    case SaverMode::kInvalid: break;
+  }
+  return 2;
+}
