@@ -5,7 +5,10 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QSocketNotifier>
 #include <QWindow>
+#include <csignal>
+#include <unistd.h>
 #include <memory>
 #include <vector>
 
@@ -37,7 +40,25 @@ void ShowSplash(clSaverWindow* window, std::function<void()> after) {
   });
 }
 
+int gSignalPipe[2] = {-1, -1};
+
+void OnTerminate(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = write(gSignalPipe[1], &byte, 1);
+}
+
+// xscreensaver and the session end a hack with SIGTERM: leave the loop in
+// order so the settings are still saved.
+void QuitOnTerminate() {
+  if (gSignalPipe[0] >= 0 || pipe(gSignalPipe) != 0) return;
+  auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, qApp);
+  QObject::connect(notifier, &QSocketNotifier::activated, [] { QApplication::quit(); });
+  std::signal(SIGTERM, OnTerminate);
+  std::signal(SIGINT, OnTerminate);
+}
+
 int RunWindows(std::vector<std::unique_ptr<clSaverWindow>>& windows) {
+  QuitOnTerminate();
   for (auto& w : windows) {
     if (!w->Start()) return 1;
     w->onSplash = [w = w.get()] { ShowSplash(w, [] {}); };
