@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include "kestlib/ui/window.h"
@@ -166,6 +167,46 @@ intptr_t SendNotify(QWidget* control, int code, int item, int column, clNotifica
   n.item = item;
   n.column = column;
   return owner->Dispatch(msg::kNotify, static_cast<uintptr_t>(n.controlId), reinterpret_cast<intptr_t>(&n));
+}
+
+namespace {
+
+int ScrollCode(int action) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: return scroll::kLineLeft;
+    case QAbstractSlider::SliderSingleStepAdd: return scroll::kLineRight;
+    case QAbstractSlider::SliderPageStepSub: return scroll::kPageLeft;
+    case QAbstractSlider::SliderPageStepAdd: return scroll::kPageRight;
+    case QAbstractSlider::SliderToMinimum: return scroll::kLeft;
+    case QAbstractSlider::SliderToMaximum: return scroll::kRight;
+    case QAbstractSlider::SliderMove: return scroll::kThumbTrack;
+    default: return -1;
+  }
+}
+
+uint32_t ScrollMessage(const QScrollBar* bar) {
+  return bar->orientation() == Qt::Horizontal ? msg::kHScroll : msg::kVScroll;
+}
+
+}  // namespace
+
+void DispatchScroll(MessageTarget* owner, QScrollBar* bar, int action, intptr_t lParam) {
+  const int code = ScrollCode(action);
+  if (code < 0 || !owner || !bar) return;
+  // The bar has not moved yet: this is where the player asked it to go.
+  const int wanted = bar->sliderPosition();
+  if (code != scroll::kThumbTrack) {
+    const QSignalBlocker block(bar);
+    bar->setValue(bar->value());
+  }
+  owner->Dispatch(ScrollMessage(bar), MakeWParam(code, wanted), lParam);
+  if (code != scroll::kThumbTrack) bar->setSliderPosition(bar->value());
+}
+
+void DispatchThumbRelease(MessageTarget* owner, QScrollBar* bar, intptr_t lParam) {
+  if (!owner || !bar) return;
+  owner->Dispatch(ScrollMessage(bar), MakeWParam(scroll::kThumbPosition, bar->sliderPosition()), lParam);
+  owner->Dispatch(ScrollMessage(bar), MakeWParam(scroll::kEndScroll, 0), lParam);
 }
 
 QColor ColourFromRef(int64_t ref) {

@@ -13,6 +13,7 @@
 class QMouseEvent;
 class QKeyEvent;
 class QWheelEvent;
+class QScrollBar;
 
 namespace kest::ui {
 
@@ -68,6 +69,13 @@ void SetControlId(QWidget* control, int id);
 void SendCommand(QWidget* control, int code);
 // msg::kNotify with a clNotification; returns the owner's result.
 intptr_t SendNotify(QWidget* control, int code, int item = -1, int column = -1, clNotification* record = nullptr);
+
+// A scroll bar action becomes msg::kHScroll / kVScroll for `owner`; the
+// bar moves only where the owner puts it (thumb dragging excepted).
+// `lParam` names the bar control (0 for a window's own bars).
+void DispatchScroll(MessageTarget* owner, QScrollBar* bar, int action, intptr_t lParam);
+// The release of a dragged thumb: thumb position, then end of scrolling.
+void DispatchThumbRelease(MessageTarget* owner, QScrollBar* bar, intptr_t lParam);
 
 // Colours as the program keeps them (0x00BBGGRR).
 QColor ColourFromRef(int64_t ref);

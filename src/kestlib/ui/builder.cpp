@@ -78,41 +78,12 @@ void OwnerDrawButton::mouseDoubleClickEvent(QMouseEvent* event) {
 
 namespace {
 
-int ScrollCode(int action) {
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: return scroll::kLineLeft;
-    case QAbstractSlider::SliderSingleStepAdd: return scroll::kLineRight;
-    case QAbstractSlider::SliderPageStepSub: return scroll::kPageLeft;
-    case QAbstractSlider::SliderPageStepAdd: return scroll::kPageRight;
-    case QAbstractSlider::SliderToMinimum: return scroll::kLeft;
-    case QAbstractSlider::SliderToMaximum: return scroll::kRight;
-    case QAbstractSlider::SliderMove: return scroll::kThumbTrack;
-    default: return -1;
-  }
-}
-
 void WireScrollBar(QScrollBar* bar) {
   QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar](int action) {
-    const int code = ScrollCode(action);
-    MessageTarget* owner = OwnerTarget(bar);
-    if (code < 0 || !owner) return;
-    const int wanted = bar->sliderPosition();
-    const uint32_t message = bar->orientation() == Qt::Horizontal ? msg::kHScroll : msg::kVScroll;
-    if (code != scroll::kThumbTrack) {
-      // The bar moves only where the owner puts it.
-      const QSignalBlocker block(bar);
-      bar->setValue(bar->value());
-    }
-    owner->Dispatch(message, MakeWParam(code, wanted), reinterpret_cast<intptr_t>(bar));
-    if (code != scroll::kThumbTrack) bar->setSliderPosition(bar->value());
+    DispatchScroll(OwnerTarget(bar), bar, action, reinterpret_cast<intptr_t>(bar));
   });
-  QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [bar] {
-    MessageTarget* owner = OwnerTarget(bar);
-    if (!owner) return;
-    const uint32_t message = bar->orientation() == Qt::Horizontal ? msg::kHScroll : msg::kVScroll;
-    owner->Dispatch(message, MakeWParam(scroll::kThumbPosition, bar->sliderPosition()), reinterpret_cast<intptr_t>(bar));
-    owner->Dispatch(message, MakeWParam(scroll::kEndScroll, 0), reinterpret_cast<intptr_t>(bar));
-  });
+  QObject::connect(bar, &QAbstractSlider::sliderReleased, bar,
+                   [bar] { DispatchThumbRelease(OwnerTarget(bar), bar, reinterpret_cast<intptr_t>(bar)); });
 }
 
 }  // namespace

@@ -53,12 +53,9 @@ WindowFrame::WindowFrame(const clWindowClass& windowClass, QWidget* parent, Qt::
     auto* bar = new QScrollBar(which == scroll::kHorizontal ? Qt::Horizontal : Qt::Vertical, this);
     bar->hide();
     bar->setRange(0, 0);
-    QObject::connect(bar, &QAbstractSlider::actionTriggered, this, [this, which](int action) { BarAction(which, action); });
-    QObject::connect(bar, &QAbstractSlider::sliderReleased, this, [this, which, bar] {
-      const uint32_t message = which == scroll::kHorizontal ? msg::kHScroll : msg::kVScroll;
-      Dispatch(message, MakeWParam(scroll::kThumbPosition, bar->sliderPosition()), 0);
-      Dispatch(message, MakeWParam(scroll::kEndScroll, 0), 0);
-    });
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, this,
+                     [this, bar](int action) { DispatchScroll(this, bar, action, 0); });
+    QObject::connect(bar, &QAbstractSlider::sliderReleased, this, [this, bar] { DispatchThumbRelease(this, bar, 0); });
     bars_[which] = bar;
   }
   grid_->addWidget(bars_[scroll::kVertical], 0, 1);
@@ -108,8 +105,10 @@ void WindowFrame::closeEvent(QCloseEvent* event) {
 }
 
 void WindowFrame::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::WindowStateChange && isMinimized())
-    Dispatch(msg::kSize, kSizeMinimized, PackPoint(client_->width(), client_->height()));
+  // Minimising, maximising and restoring arrive even when the client area
+  // keeps its size.
+  if (event->type() == QEvent::WindowStateChange && !destroyed_)
+    Dispatch(msg::kSize, SizeType(), PackPoint(client_->width(), client_->height()));
   QWidget::changeEvent(event);
 }
 
@@ -145,35 +144,6 @@ QScrollBar* WindowFrame::Bar(int which) const {
 void WindowFrame::ShowBars(bool show) {
   bars_[0]->setVisible(show);
   bars_[1]->setVisible(show);
-}
-
-void WindowFrame::BarAction(int which, int action) {
-  QScrollBar* bar = bars_[which];
-  int code;
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: code = scroll::kLineLeft; break;
-    case QAbstractSlider::SliderSingleStepAdd: code = scroll::kLineRight; break;
-    case QAbstractSlider::SliderPageStepSub: code = scroll::kPageLeft; break;
-    case QAbstractSlider::SliderPageStepAdd: code = scroll::kPageRight; break;
-    case QAbstractSlider::SliderToMinimum: code = scroll::kLeft; break;
-    case QAbstractSlider::SliderToMaximum: code = scroll::kRight; break;
-    case QAbstractSlider::SliderMove: code = scroll::kThumbTrack; break;
-    default: return;
-  }
-  const int wanted = bar->sliderPosition();
-  const uint32_t message = which == scroll::kHorizontal ? msg::kHScroll : msg::kVScroll;
-  if (code == scroll::kThumbTrack) {
-    // The thumb follows the pointer while it is dragged.
-    Dispatch(message, MakeWParam(code, wanted), 0);
-    return;
-  }
-  // Otherwise the bar moves only where the procedure puts it.
-  {
-    const QSignalBlocker block(bar);
-    bar->setValue(bar->value());
-  }
-  Dispatch(message, MakeWParam(code, wanted), 0);
-  bar->setSliderPosition(bar->value());
 }
 
 }  // namespace kest::ui

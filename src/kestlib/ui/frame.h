@@ -46,7 +46,6 @@ class WindowFrame : public QWidget, public MessageTarget {
 
  private:
   friend class ClientView;
-  void BarAction(int which, int action);
   uintptr_t SizeType() const;
 
   clWindowClass class_;

@@ -149,7 +149,10 @@ bool clToolBar::DeleteButton(int index) {
   QAction* action = bar->actions()[index];
   QWidget* w = bar->widgetForAction(action);
   bar->removeAction(action);
-  if (w) w->deleteLater();
+  if (w) {
+    w->hide();  // gone at once, not only after the deferred delete
+    w->deleteLater();
+  }
   if (action->parent() == bar) delete action;
   return true;
 }

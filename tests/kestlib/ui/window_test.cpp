@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTest>
 #include <vector>
 
@@ -115,6 +116,30 @@ TEST(Window, MouseAndTimerMessages) {
   EXPECT_TRUE(Saw(msg::kTimer));
   EXPECT_TRUE(w.KillTimer(4660));
   EXPECT_FALSE(w.KillTimer(4660));
+  w.Destroy();
+}
+
+TEST(Window, ScrollBarsMoveOnlyWhereTheProcedurePutsThem) {
+  clWindow w;
+  QRect rect(0, 0, 300, 200);
+  ASSERT_TRUE(w.Create("TestWindowClass", "Scroll", kStyleOverlapped | kStyleVisible, &rect, nullptr));
+  EXPECT_TRUE(w.SetScrollRange(scroll::kHorizontal, 0, 500));
+  EXPECT_TRUE(w.SetScrollPosition(scroll::kHorizontal, 100));
+  EXPECT_TRUE(w.ShowScrollBars(true));
+  int lo = -1, hi = -1;
+  EXPECT_TRUE(w.GetScrollRange(scroll::kHorizontal, &lo, &hi));
+  EXPECT_EQ(hi, 500);
+  auto* bar = w.Handle()->findChildren<QScrollBar*>()[scroll::kHorizontal];
+  g_seen.clear();
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  ASSERT_FALSE(g_seen.empty());
+  EXPECT_EQ(g_seen.back().message, msg::kHScroll);
+  EXPECT_EQ(LowWord(g_seen.back().wParam), scroll::kLineRight);
+  EXPECT_EQ(g_seen.back().lParam, 0);
+  EXPECT_EQ(w.ScrollPosition(scroll::kHorizontal), 100);
+  bar->triggerAction(QAbstractSlider::SliderToMinimum);
+  EXPECT_EQ(LowWord(g_seen.back().wParam), scroll::kLeft);
+  EXPECT_EQ(w.ScrollPosition(scroll::kHorizontal), 100);
   w.Destroy();
 }
 
