@@ -12,7 +12,7 @@ using namespace res;
 namespace {
 
 const bool kPrompt = AddDialog({clPromptDialog::kResource, "Prompt", Column({
-    Row({Icon(kIconQuestion), Spacing(8), Label({}, clPromptDialog::kMessageText, kWrap | kExpand, 44)}),
+    Row({Icon(kIconQuestion), Spacing(8), Label({}, clPromptDialog::kMessageText, kWrap | kExpand, 52)}),
     Spacing(6),
     Buttons({DefaultButton(kIdOk, "Yes"), Button(kIdCancel, "No")})})});
 
