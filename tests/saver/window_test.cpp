@@ -12,6 +12,7 @@
 
 #include "kestlib/file.h"
 #include "kestlib/registry.h"
+#include "kestlib/ui/ui_test_support.h"
 #include "kestlib/ui/window.h"
 #include "qt_app.h"
 #include "saver/saverwindow.h"
@@ -19,6 +20,8 @@
 #include "saver/splash.h"
 
 namespace {
+
+using ui_testing::WhenModal;
 
 std::string OutPath(const std::string& name) {
   const char* out = std::getenv("TSLN_TEST_OUT");
@@ -39,20 +42,6 @@ void WriteSettings(uint32_t background, clColour colour, const std::string& imag
   s.image = image;
   s.tileset = tileset;
   ASSERT_TRUE(s.Save());
-}
-
-// Runs `action` on the modal dialog once it shows.
-void WhenModal(std::function<void(QWidget*)> action, int attempts = 300) {
-  QTimer::singleShot(10, [action, attempts] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (w && w->isVisible()) {
-      action(w);
-    } else if (attempts > 0) {
-      WhenModal(action, attempts - 1);
-    } else {
-      ADD_FAILURE() << "no modal dialog appeared";
-    }
-  });
 }
 
 template <class T>
