@@ -21,13 +21,13 @@ const bool kResults = AddDialog(
                                F::kSelectGroup)},
                         {Button(F::kOffline, "Offline"), Button(F::kNew, "New"), DefaultButton(F::kNext, "Next"),
                          Button(F::kPrevious, "Previous"), Button(F::kRestart, "Restart"), Button(F::kExit, "Exit")}),
-     kResizable});
+     0});
 
 const bool kClimbResults =
     AddDialog({F::kClimbResource, "Victory",
                reportdialog::Body({}, {Button(F::kOffline, "Offline"), DefaultButton(F::kNext, "Next"),
                                        Button(F::kExit, "Exit")}),
-               kResizable});
+               0});
 
 bool ReadNumber(WindowHandle dialog, int32_t& value) {
   clEditBox edit;
@@ -61,8 +61,10 @@ bool clFinishedDialog::OnMessage(WindowHandle dialog, uint32_t message, uintptr_
     auto* colour = reinterpret_cast<clControlColour*>(lParam);
     if (colour->controlId == kSelectGroup) return false;
     colour->backgroundColour = BackgroundColour();
-    if (colour->controlId != 0) {
-      colour->textColour = TextColour();
+    if (colour->controlId != 0) colour->textColour = TextColour();
+    // Group boxes pass their font on to the lists inside them: only the
+    // texts take the bold one.
+    if (colour->controlId != 0 && colour->controlId != kFrame && colour->controlId != kOnlineGroup) {
       colour->fontHeight = 16;
       colour->fontWeight = 700;
     }

@@ -1,5 +1,6 @@
 #include "dialogs/reportdialog.h"
 
+#include <QWidget>
 #include <algorithm>
 
 #include "dialogs/promptdialog.h"
@@ -41,7 +42,7 @@ using R = clReportDialog;
 const bool kStats = AddDialog({clStatsDialog::kResource, "Statistics",
                                reportdialog::Body({}, {Button(R::kOffline, "Offline"), Button(R::kClear, "Clear"),
                                                        DefaultButton(kIdOk, "OK")}),
-                               kResizable});
+                               0});
 
 struct clTab {
   int page;
@@ -114,6 +115,8 @@ void clReportDialog::OnInit(WindowHandle dialog) {
       tabs.InsertItem(static_cast<int>(i), title, p);
       if (p == page) tabs.Select(static_cast<int>(i));
     }
+    // The dialog was laid out around an empty strip: make room for the tabs.
+    if (QWidget* strip = tabs.Handle()) strip->setMinimumHeight(strip->sizeHint().height());
   }
   FillLists(dialog, true);
   if (!caption.empty()) clWindow(dialog).SetText(caption);

@@ -13,6 +13,7 @@ struct ToolCommand {
 };
 
 int ToolRandom(const ToolArgs& args);
+int ToolSavedGame(const ToolArgs& args);
 int ToolStats(const ToolArgs& args);
 int ToolDeal(const ToolArgs& args);
 int ToolLayout(const ToolArgs& args);

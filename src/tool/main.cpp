@@ -10,6 +10,7 @@ const ToolCommand kCommands[] = {
     {"stats", "stats FILE               summary of a statistics log or climb file", &ToolStats},
     {"deal", "deal LAYOUT NUMBER [--random]   the deal of a game number, one line per place", &ToolDeal},
     {"layout", "layout FILE              a layout's name, extent, places and lists", &ToolLayout},
+    {"savedgame", "savedgame FILE           a matching game's saved game: header, history and snapshot", &ToolSavedGame},
     {"tileset", "tileset FILE             a tile set's description, type, level, tile and symbol sizes", &ToolTileSet},
 };
 

@@ -195,6 +195,9 @@ TEST_F(WithStatistics, StatisticsTabsListsSortingAndClear) {
     EXPECT_EQ(tabs->tabText(1), "Climb Mode");
     EXPECT_EQ(tabs->tabText(2), "Tile Matching");
     EXPECT_EQ(tabs->currentIndex(), 3);  // Guaranteed
+    EXPECT_TRUE(tabs->isVisible());
+    EXPECT_GE(tabs->height(), tabs->sizeHint().height()) << tabs->geometry().x() << "," << tabs->geometry().y() << " "
+                                                         << tabs->width() << "x" << tabs->height();
     clListView results(d, clReportDialog::kResultList);
     EXPECT_EQ(results.Count(), 2);
     EXPECT_EQ(dialog.Rows().size(), 2u);

@@ -1,0 +1,143 @@
+#include "matching/legendsheet.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "game/interface.h"
+#include "graphics/tileset.h"
+
+namespace tilesheet {
+namespace {
+
+int Column(int c, int w) { return static_cast<int>((c + 0.5) * w); }
+int At(double units, int size) { return static_cast<int>(units * size); }
+
+// The rows of the suits: discards and the layouts other than the ordinary
+// legend use 0.5, 1.75 and 3.0 H.
+clPlace Suit(int face, int w, int h, const double rows[3]) {
+  return {true, Column(face % 9, w), At(rows[face / 9], h)};
+}
+
+clPlace Place(int kind, int face, int w, int h, bool legend) {
+  if (face < 0 || face >= tileface::kFaces) return {};
+  static constexpr double kDiscardRows[3] = {0.5, 1.75, 3.0};
+  static constexpr double kLegendRows[3] = {0.5, 2.0, 3.5};
+  const bool ordinary = kind != kCustom && kind != kAbstract;
+  if (face < 27) return Suit(face, w, h, ordinary && legend ? kLegendRows : kDiscardRows);
+  if (ordinary) {
+    const double honours = legend ? 5.0 : 4.25;
+    const double bonus = legend ? 6.5 : 5.5;
+    if (face < 30) return {true, (face - 27 + 1) * w, At(honours, h)};
+    if (face < 34) return {true, At(face - 30 + 5.5, w), At(honours, h)};
+    if (face < 38) return {true, Column(face - 34, w), At(bonus, h)};
+    return {true, At(face - 38 + 5.5, w), At(bonus, h)};
+  }
+  if (kind == kCustom) {
+    if (face < 34) return {true, At(face - 27 + 1.5, w), At(4.25, h)};
+    if (face < 38) return {true, Column(face - 34, w), At(5.5, h)};
+    return {true, At(face - 38 + 5.5, w), At(5.5, h)};
+  }
+  // Type 3: one row of honours, then one place for all flowers and one for
+  // all seasons; the legend shows only faces 34 and 38 there.
+  if (face < 34) return {true, Column(face - 27, w), At(4.25, h)};
+  if (legend && face != 34 && face != 38) return {};
+  return {true, At(face < 38 ? 7.5 : 8.5, w), At(4.25, h)};
+}
+
+}  // namespace
+
+int KindOf(const clTileSetInfo* info) {
+  if (!info) return kOrdinary;
+  if (info->custom || info->type == kCustom) return kCustom;
+  if (info->type == kAbstract) return kAbstract;
+  return kOrdinary;
+}
+
+clPlace DiscardPlace(int kind, int face, int w, int h) { return Place(kind, face, w, h, false); }
+clPlace LegendPlace(int kind, int face, int w, int h) { return Place(kind, face, w, h, true); }
+
+int DiscardHeight(int kind, int h) { return kind == kAbstract ? 23 * h / 4 : 7 * h; }
+
+int LegendHeight(int kind, int h) {
+  if (kind == kCustom) return 7 * h;
+  if (kind == kAbstract) return 23 * h / 4;
+  return 8 * h;
+}
+
+int MarkGlyph(int kind, int face) {
+  if (face < 0 || face >= tileface::kFaces) return -1;
+  const bool ordinary = kind != kCustom && kind != kAbstract;
+  if (face < 27) return ordinary ? glyph::Number(face % 9 + 1) : glyph::kMark;
+  if (!ordinary) {
+    // Type 3 marks the nine places of its fourth row once each.
+    if (kind == kAbstract && face > 34 && face != 38) return -1;
+    return glyph::kMark;
+  }
+  if (face < 30) return glyph::Dragon(face);
+  if (face < 34) return glyph::Wind(face);
+  return glyph::kMark;
+}
+
+}  // namespace tilesheet
+
+clTileSheet::~clTileSheet() { Close(); }
+
+bool clTileSheet::MakeSurface(int width, int height) {
+  if (width < 1 || height < 1) return false;
+  if (surface_.Width() < width || surface_.Height() < height) {
+    clImage grown;
+    if (!grown.CreateImage(std::max(width, surface_.Width()), std::max(height, surface_.Height()))) return false;
+    surface_ = std::move(grown);
+  }
+  width_ = width;
+  height_ = height;
+  Clear();
+  return true;
+}
+
+void clTileSheet::Clear() { surface_.Fill(tilesheet::kBackground); }
+
+bool clTileSheet::CreateWindow(const std::string& className, const std::string& title, int width, int height,
+                               bool keepTopOnScreen) {
+  clWindow& main = Interface().MainWindow();
+  const QRect start(0, 0, width, height);
+  if (!window_.Create(className, title, kStyleOverlapped, &start, main.Handle(), 0, kStyleToolWindow)) return false;
+  SetClientSize(width, height);
+  window_.CenterOnParent();
+  if (keepTopOnScreen && window_.WindowRect().top() < 0) window_.Move(window_.WindowRect().left(), 0);
+  window_.Show();
+  window_.Update();
+  return true;
+}
+
+void clTileSheet::SetClientSize(int width, int height) {
+  if (!window_.IsValid()) return;
+  const QSize outer = window_.WindowSize(), client = window_.ClientSize();
+  window_.SetSize(width + outer.width() - client.width(), height + outer.height() - client.height());
+  if (QWidget* w = window_.Handle()) w->setFixedSize(w->size());
+}
+
+void clTileSheet::Close() {
+  if (window_.IsValid()) window_.Destroy();
+  window_.Forget();
+}
+
+void clTileSheet::Invalidate() {
+  window_.Invalidate();
+  window_.Update();
+}
+
+void clTileSheet::Paint() {
+  QRect damaged;
+  if (!window_.BeginPaint(&damaged)) return;
+  clImage view;
+  view.View(surface_, 0, 0, width_, height_);
+  window_.PaintFrom(view, damaged, damaged.left(), damaged.top());
+  window_.EndPaint();
+}
+
+void clTileSheet::DrawImage(const clImage* image, int x, int y) {
+  if (!image || image->IsEmpty()) return;
+  const clRect clip{0, 0, width_, height_};
+  surface_.AlphaOver(*image, x, y, nullptr, &clip);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// What the discards window and the tile legend share: where each face goes
+// on their sheets for the three layouts (ordinary, "[custom]" sets and sets
+// of type 3), the glyph marks, and an off-screen surface shown in a pop-up
+// window of its own.
+#include <cstdint>
+#include <string>
+
+#include "graphics/image.h"
+#include "kestlib/ui/window.h"
+
+class clTileSetInfo;
+class clDisplay;
+
+namespace tilesheet {
+
+constexpr clColour kBackground = 0x404040;
+constexpr uint32_t kYellow = 0x00FFFF;  // red and green: yellow
+
+enum Kind { kOrdinary = 0, kCustom = 2, kAbstract = 3 };
+
+// The layout kind of a tile set: 2 for a "[custom]" set, 3 for type 3.
+int KindOf(const clTileSetInfo* info);
+
+struct clPlace {
+  bool shown = false;
+  int x = 0, y = 0;  // pixels on the sheet: the place's top-left
+};
+
+// Where face f lies on the discards sheet and on the legend sheet.
+clPlace DiscardPlace(int kind, int face, int w, int h);
+clPlace LegendPlace(int kind, int face, int w, int h);
+
+// Sheet heights in pixels: 7 H (23/4 H for kind 3); the legend 8 H, or the
+// discards height for the matching game's own kinds.
+int DiscardHeight(int kind, int h);
+int LegendHeight(int kind, int h);
+constexpr int Width(int w) { return 10 * w; }
+
+// The glyph on a face's discards place, -1 for none.
+int MarkGlyph(int kind, int face);
+
+}  // namespace tilesheet
+
+// An off-screen surface of the sheet's size and the pop-up window that
+// shows it, owned by the main window and centred over it.
+class clTileSheet {
+ public:
+  clTileSheet() = default;
+  ~clTileSheet();
+  clTileSheet(const clTileSheet&) = delete;
+  clTileSheet& operator=(const clTileSheet&) = delete;
+
+  // The surface grows, never shrinks; false when it cannot be had.
+  bool MakeSurface(int width, int height);
+  void Clear();
+  // A window of a registered class whose client area is width x height.
+  bool CreateWindow(const std::string& className, const std::string& title, int width, int height,
+                    bool keepTopOnScreen);
+  void SetClientSize(int width, int height);
+  void Close();
+  void Invalidate();
+  // The paint message: the surface under the damaged rectangle.
+  void Paint();
+
+  // Tile images and glyphs of the display at the sheet's places.
+  void DrawImage(const clImage* image, int x, int y);
+
+  clImage& Surface() { return surface_; }
+  clWindow& Window() { return window_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+ private:
+  clImage surface_;
+  clWindow window_;
+  int width_ = 0, height_ = 0;
+};
