@@ -318,45 +318,37 @@ void clInterface::OnPaint() {
   main_.EndPaint();
 }
 
-void clInterface::OnHScroll(int code, int position) {
-  int minimum = 0, maximum = 0;
-  main_.GetScrollRange(scroll::kHorizontal, &minimum, &maximum);
-  if (maximum == kScrollMax) return;
-  int pos = main_.ScrollPosition(scroll::kHorizontal);
+namespace {
+
+// The new position of a scroll bar for a scroll code: lines move by `step`,
+// pages and ends go to the limits, the thumb takes its own position.
+int ScrollTo(int code, int position, int current, int minimum, int maximum, int step) {
   switch (code) {
-    case scroll::kLineLeft: pos = std::max(minimum, pos - 3); break;
-    case scroll::kLineRight: pos = std::min(maximum, pos + 3); break;
+    case scroll::kLineLeft: return std::max(minimum, current - step);
+    case scroll::kLineRight: return std::min(maximum, current + step);
     case scroll::kPageLeft:
-    case scroll::kLeft: pos = minimum; break;
+    case scroll::kLeft: return minimum;
     case scroll::kPageRight:
-    case scroll::kRight: pos = maximum; break;
+    case scroll::kRight: return maximum;
     case scroll::kThumbPosition:
-    case scroll::kThumbTrack: pos = position; break;
-    default: break;
+    case scroll::kThumbTrack: return position;
+    default: return current;
   }
-  main_.SetScrollPosition(scroll::kHorizontal, pos);
+}
+
+}  // namespace
+
+void clInterface::Scroll(int bar, int code, int position, int step) {
+  int minimum = 0, maximum = 0;
+  main_.GetScrollRange(bar, &minimum, &maximum);
+  if (maximum == kScrollMax) return;  // this direction does not scroll
+  main_.SetScrollPosition(bar, ScrollTo(code, position, main_.ScrollPosition(bar), minimum, maximum, step));
   main_.Invalidate();
 }
 
-void clInterface::OnVScroll(int code, int position) {
-  int minimum = 0, maximum = 0;
-  main_.GetScrollRange(scroll::kVertical, &minimum, &maximum);
-  if (maximum == kScrollMax) return;
-  int pos = main_.ScrollPosition(scroll::kVertical);
-  switch (code) {
-    case scroll::kLineLeft: pos = std::max(minimum, pos - 4); break;
-    case scroll::kLineRight: pos = std::min(maximum, pos + 4); break;
-    case scroll::kPageLeft:
-    case scroll::kLeft: pos = minimum; break;
-    case scroll::kPageRight:
-    case scroll::kRight: pos = maximum; break;
-    case scroll::kThumbPosition:
-    case scroll::kThumbTrack: pos = position; break;
-    default: break;
-  }
-  main_.SetScrollPosition(scroll::kVertical, pos);
-  main_.Invalidate();
-}
+void clInterface::OnHScroll(int code, int position) { Scroll(scroll::kHorizontal, code, position, 3); }
+
+void clInterface::OnVScroll(int code, int position) { Scroll(scroll::kVertical, code, position, 4); }
 
 // ------------------------------------------------------------------ mouse
 

@@ -130,6 +130,7 @@ class clInterface {
 
  private:
   void DeleteBars();
+  void Scroll(int bar, int code, int position, int step);
   void ReplaceCurrent(clGame* game);
   void SetTileSizeMarks();
   void ShowTrayMenu();

@@ -219,6 +219,25 @@ TEST_F(InterfaceTest, ExitFromTheListClosesTheWindow) {
   EXPECT_FALSE(window_.IsValid());
 }
 
+TEST_F(InterfaceTest, ScrollingMovesByLinesAndStopsAtTheLimits) {
+  // A direction whose maximum is 2147483647 does not scroll at all.
+  window_.SetScrollRange(scroll::kHorizontal, 0, 2147483647);
+  ui_.OnHScroll(scroll::kLineRight, 0);
+  EXPECT_EQ(window_.ScrollPosition(scroll::kHorizontal), 0);
+  window_.SetScrollRange(scroll::kHorizontal, 0, 100);
+  window_.SetScrollRange(scroll::kVertical, 0, 10);
+  ui_.OnHScroll(scroll::kLineRight, 0);
+  ui_.OnVScroll(scroll::kLineRight, 0);
+  EXPECT_EQ(window_.ScrollPosition(scroll::kHorizontal), 3);
+  EXPECT_EQ(window_.ScrollPosition(scroll::kVertical), 4);
+  ui_.OnVScroll(scroll::kPageRight, 0);
+  EXPECT_EQ(window_.ScrollPosition(scroll::kVertical), 10);
+  ui_.OnHScroll(scroll::kThumbTrack, 42);
+  EXPECT_EQ(window_.ScrollPosition(scroll::kHorizontal), 42);
+  ui_.OnHScroll(scroll::kLeft, 0);
+  EXPECT_EQ(window_.ScrollPosition(scroll::kHorizontal), 0);
+}
+
 TEST_F(InterfaceTest, WebAddressesCarryTheSource) {
   Settings().webAddress = "https://example.org";
   Settings().source = "";
