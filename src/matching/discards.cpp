@@ -143,6 +143,9 @@ void clDiscards::DrawNumber(int count, int x, int y, int shift) {
   clTextPainter text;
   if (!text.CreateFont(w_, 700, false) || !text.Attach(sheet_.Surface())) return;
   text.SetTextColour(tilesheet::kYellow);
+  // A dark edge keeps the yellow readable over the white tile faces.
+  text.SetShadowColour(0x202020);
+  text.SetShadowOffset(1, 1);
   const std::string number = kest::Format("%d", count);
   const int width = text.TextWidth(number), height = text.TextHeight();
   const int left = x + (w_ - width) / 2 - shift * dx_;

@@ -1,6 +1,7 @@
 #include "matching/legendsheet.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <QScreen>
 
 #include "game/interface.h"
@@ -111,10 +112,11 @@ bool clTileSheet::CreateWindow(const std::string& className, const std::string& 
 }
 
 void clTileSheet::SetClientSize(int width, int height) {
-  if (!window_.IsValid()) return;
-  const QSize outer = window_.WindowSize(), client = window_.ClientSize();
-  window_.SetSize(width + outer.width() - client.width(), height + outer.height() - client.height());
-  if (QWidget* w = window_.Handle()) w->setFixedSize(w->size());
+  QWidget* w = window_.Handle();
+  if (!w) return;
+  // The frame around the client area: nothing but a caption outside it.
+  const QSize client = window_.ClientSize();
+  w->setFixedSize(width + std::max(w->width() - client.width(), 0), height + std::max(w->height() - client.height(), 0));
 }
 
 void clTileSheet::Close() {

@@ -191,16 +191,21 @@ void clMatch::InitMenu() {
   if (!menu_->TryLoad(112)) RaiseContext("clMatch::InitMenu");
   menu_->AttachTo(ui.MainWindow().Handle());
   BuildToolBar();
-  ui.ClearStatusFields();
-  ui.AddStatusField("Game #0000000000*");
-  ui.AddStatusField(" tiles: 000");
-  ui.AddStatusField(" matches: 00");
-  ui.AddTimerField();
+  AddStatusFields();
   FillTileSetMenu();
   const int32_t index = s.ActivateMatchingTileSet();
   GameDisplay().ChangeTiles();
   ui.UpdateTileMenus(index);
   UpdateMenus();
+}
+
+void clMatch::AddStatusFields() {
+  clInterface& ui = Interface();
+  ui.ClearStatusFields();
+  ui.AddStatusField("Game #0000000000*");
+  ui.AddStatusField(" tiles: 000");
+  ui.AddStatusField(" matches: 00");
+  ui.AddTimerField();
 }
 
 void clMatch::FillTileSetMenu() {
@@ -261,6 +266,7 @@ void clMatch::BuildToolBar() {
   add(0, cmd::kRules, "Rules");
   bar->AddSeparator();
   add(1, cmd::kExit, "Close");
+  toolButtons_ = bar->ButtonCount();
 }
 
 void clMatch::RemoveToolBar() {
@@ -323,7 +329,13 @@ void clMatch::ShowStatus() {
 void clMatch::UpdateLayout() {
   if (!initialized_) return;
   const clSettings& s = Settings();
-  if (labelsShown_ != s.gameLabels || climbBar_ != s.climbMode) BuildToolBar();
+  // A screen that left after this one started may have taken the buttons
+  // or the fields with it.
+  clInterface& ui = Interface();
+  const clToolBar* bar = ui.ToolBar();
+  if (labelsShown_ != s.gameLabels || climbBar_ != s.climbMode || (bar && bar->ButtonCount() != toolButtons_))
+    BuildToolBar();
+  if (ui.FieldCount() != kStatusFields) AddStatusFields();
   UpdateMenus();
   if (discards_) discards_->Relayout();
   // The bar's fields are laid out anew: their texts again.

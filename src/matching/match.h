@@ -95,6 +95,8 @@ class clMatch : public clGame {
   static constexpr int kFaces = 42;
   static constexpr const char* kVersion = "2.80";
   static constexpr int kHelpTopic = 1001;
+  // Game number, tiles, matches, and the timer's two.
+  static constexpr int kStatusFields = 5;
 
   clMatch();
   explicit clMatch(clMatchServices services);
@@ -172,6 +174,7 @@ class clMatch : public clGame {
   };
 
   void InitMenu();
+  void AddStatusFields();
   void BuildToolBar();
   void RemoveToolBar();
   void FillTileSetMenu();
@@ -191,6 +194,7 @@ class clMatch : public clGame {
   void StartClimb();
   void Abandon();
   bool ConfirmResign(const char* caption, bool ask);
+  void ReplaceGame(const char* caption, bool ask, const std::function<int32_t(int32_t)>& next);
 
   // ---- the board
   int TileAtPoint(int x, int y) const;
@@ -252,6 +256,7 @@ class clMatch : public clGame {
   bool ended_ = false;
   bool labelsShown_ = false;
   bool climbBar_ = false;
+  int toolButtons_ = 0;
   bool rightOnTile_ = false;
   bool initialized_ = false;
   bool inNoMoves_ = false;

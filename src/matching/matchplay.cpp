@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <algorithm>
+#include <functional>
 
 #include "game/boardview.h"
 #include "game/commands.h"
@@ -180,49 +181,37 @@ void clMatch::Abandon() {
   DeleteAutoSave();
 }
 
-void clMatch::NewGame() {
-  if (!initialized_) return;
+// A confirmed replacement ends the old game as a resignation; the new
+// number is taken only then, so a "No" leaves the generator alone.
+void clMatch::ReplaceGame(const char* caption, bool ask, const std::function<int32_t(int32_t)>& next) {
   clSettings& s = Settings();
-  if (s.climbMode) return;
-  if (!ConfirmResign("New Game", !ended_ && history_->End() > 0)) return;
+  if (!ConfirmResign(caption, ask)) return;
   Abandon();
-  s.gameNumber = gamenumber::Draw(SharedRandom());
+  s.gameNumber = next(s.gameNumber);
   s.dealGuaranteed = s.guaranteed;
   DealCurrentNumber();
+}
+
+void clMatch::NewGame() {
+  if (!initialized_ || Settings().climbMode) return;
+  ReplaceGame("New Game", !ended_ && history_->End() > 0, [](int32_t) { return gamenumber::Draw(SharedRandom()); });
 }
 
 void clMatch::NextGame() {
   if (!initialized_) return;
-  clSettings& s = Settings();
-  if (!ConfirmResign("Next Game", !ended_ && (history_->End() > 0 || s.climbMode))) return;
-  Abandon();
-  s.gameNumber = gamenumber::Next(s.gameNumber);
-  s.dealGuaranteed = s.guaranteed;
-  DealCurrentNumber();
+  ReplaceGame("Next Game", !ended_ && (history_->End() > 0 || Settings().climbMode), &gamenumber::Next);
 }
 
 void clMatch::PreviousGame() {
-  if (!initialized_) return;
-  clSettings& s = Settings();
-  if (s.climbMode) return;
-  if (!ConfirmResign("Previous Game", !ended_ && history_->End() > 0)) return;
-  Abandon();
-  s.gameNumber = gamenumber::Previous(s.gameNumber);
-  s.dealGuaranteed = s.guaranteed;
-  DealCurrentNumber();
+  if (!initialized_ || Settings().climbMode) return;
+  ReplaceGame("Previous Game", !ended_ && history_->End() > 0, &gamenumber::Previous);
 }
 
 void clMatch::SelectGame() {
-  if (!initialized_) return;
-  clSettings& s = Settings();
-  if (s.climbMode || !services_.selectGame) return;
-  int32_t number = s.gameNumber;
+  if (!initialized_ || Settings().climbMode || !services_.selectGame) return;
+  int32_t number = Settings().gameNumber;
   if (!services_.selectGame(number) || number < 1) return;
-  if (!ConfirmResign("Select Game", !ended_ && history_->End() > 0)) return;
-  Abandon();
-  s.gameNumber = number;
-  s.dealGuaranteed = s.guaranteed;
-  DealCurrentNumber();
+  ReplaceGame("Select Game", !ended_ && history_->End() > 0, [number](int32_t) { return number; });
 }
 
 void clMatch::RestartGame() {

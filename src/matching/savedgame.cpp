@@ -52,6 +52,7 @@ bool ReadRecords(Reader& in, int32_t count, std::vector<clSavedRecord>& records)
   for (clSavedRecord& r : records) {
     if (!in.Int(r.a) || !in.Int(r.b)) return false;
     if (!r.IsPair() && !r.IsShuffle()) return false;
+    if (r.IsShuffle()) r = clSavedRecord::Shuffle();
   }
   return true;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/interface.h"
+#include "kestlib/ui/ui_test_support.h"
 #include "game/menus.h"
 #include "graphics/display.h"
 #include "kestlib/file.h"
@@ -35,19 +36,7 @@
 
 namespace matchtest {
 
-// Runs `action` on the modal dialog once it shows.
-inline void WhenModal(std::function<void(QWidget*)> action, int attempts = 300) {
-  QTimer::singleShot(10, [action, attempts] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (w && w->isVisible()) {
-      action(w);
-    } else if (attempts > 0) {
-      WhenModal(action, attempts - 1);
-    } else {
-      ADD_FAILURE() << "no modal dialog appeared";
-    }
-  });
-}
+using ui_testing::WhenModal;
 
 inline std::string OutPath(const std::string& name) {
   const char* out = std::getenv("TSLN_TEST_OUT");
