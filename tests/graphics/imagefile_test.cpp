@@ -59,10 +59,10 @@ TEST_F(ImageFileTest, PngOfEveryColourTypeAndDepthDecodes) {
   for (const PngCase& c : cases) {
     SCOPED_TRACE(c.name);
     const int max = (1 << c.depth) - 1;
-    pictures::PngSpec spec{c.colourType, c.depth, c.interlaced, {}, {}};
+    pictures::PngFormat format{c.colourType, c.depth, c.interlaced, {}, {}};
     if (c.colourType == PNG_COLOR_TYPE_PALETTE) {
-      spec.palette = {0, 0, 0, 250, 20, 30};
-      spec.transparency = {255, 64};
+      format.palette = {0, 0, 0, 250, 20, 30};
+      format.transparency = {255, 64};
     }
     // Pixel (x, y) is "on" when x == y; the on colour is the maximum sample.
     const auto sample = [&](int x, int y) -> std::vector<uint16_t> {
@@ -77,7 +77,7 @@ TEST_F(ImageFileTest, PngOfEveryColourTypeAndDepthDecodes) {
       }
     };
     const std::string path = Path(std::string(c.name) + ".png");
-    ASSERT_TRUE(pictures::WritePng(path, 9, 7, spec, sample));
+    ASSERT_TRUE(pictures::WritePng(path, 9, 7, format, sample));
     clImage image;
     ASSERT_TRUE(image.LoadFile(path));
     ASSERT_EQ(image.Width(), 9);

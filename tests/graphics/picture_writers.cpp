@@ -7,7 +7,7 @@
 
 namespace pictures {
 
-bool WritePng(const std::string& path, int w, int h, const PngSpec& spec, const Sampler& sample) {
+bool WritePng(const std::string& path, int w, int h, const PngFormat& format, const Sampler& sample) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -18,17 +18,17 @@ bool WritePng(const std::string& path, int w, int h, const PngSpec& spec, const 
     return false;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, w, h, spec.bitDepth, spec.colourType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, w, h, format.bitDepth, format.colourType,
+               format.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
-  if (!spec.palette.empty()) {
+  if (!format.palette.empty()) {
     std::vector<png_color> colours;
-    for (size_t i = 0; i + 2 < spec.palette.size(); i += 3)
-      colours.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+    for (size_t i = 0; i + 2 < format.palette.size(); i += 3)
+      colours.push_back({format.palette[i], format.palette[i + 1], format.palette[i + 2]});
     png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
   }
-  if (!spec.transparency.empty())
-    png_set_tRNS(png, info, spec.transparency.data(), static_cast<int>(spec.transparency.size()), nullptr);
+  if (!format.transparency.empty())
+    png_set_tRNS(png, info, format.transparency.data(), static_cast<int>(format.transparency.size()), nullptr);
   png_write_info(png, info);
   const int channels = png_get_channels(png, info);
   const size_t rowBytes = png_get_rowbytes(png, info);
@@ -40,16 +40,16 @@ bool WritePng(const std::string& path, int w, int h, const PngSpec& spec, const 
       const std::vector<uint16_t> s = sample(x, y);
       for (int c = 0; c < channels; ++c) {
         const unsigned v = s[c];
-        if (spec.bitDepth == 16) {
+        if (format.bitDepth == 16) {
           rows[y][bit / 8] = static_cast<uint8_t>(v >> 8);
           rows[y][bit / 8 + 1] = static_cast<uint8_t>(v);
-        } else if (spec.bitDepth == 8) {
+        } else if (format.bitDepth == 8) {
           rows[y][bit / 8] = static_cast<uint8_t>(v);
         } else {
-          const int shift = 8 - spec.bitDepth - static_cast<int>(bit % 8);
+          const int shift = 8 - format.bitDepth - static_cast<int>(bit % 8);
           rows[y][bit / 8] |= static_cast<uint8_t>(v << shift);
         }
-        bit += spec.bitDepth;
+        bit += format.bitDepth;
       }
     }
   }

@@ -17,14 +17,14 @@ constexpr uint32_t Argb(int a, int r, int g, int b) {
 // One sample per channel (0..2^depth-1) for pixel (x, y).
 using Sampler = std::function<std::vector<uint16_t>(int x, int y)>;
 
-struct PngSpec {
+struct PngFormat {
   int colourType;  // PNG_COLOR_TYPE_*
   int bitDepth;
   bool interlaced = false;
   std::vector<uint8_t> palette;       // r, g, b triples for palette pictures
   std::vector<uint8_t> transparency;  // tRNS alpha per palette entry
 };
-bool WritePng(const std::string& path, int w, int h, const PngSpec& spec, const Sampler& sample);
+bool WritePng(const std::string& path, int w, int h, const PngFormat& format, const Sampler& sample);
 
 // RGB or greyscale JPEG; `colour` gives r, g, b (grey uses r).
 bool WriteJpeg(const std::string& path, int w, int h, bool grey, bool progressive,
