@@ -332,10 +332,18 @@ void clMatch::UpdateLayout() {
   // A screen that left after this one started may have taken the buttons
   // or the fields with it.
   clInterface& ui = Interface();
-  const clToolBar* bar = ui.ToolBar();
-  if (labelsShown_ != s.gameLabels || climbBar_ != s.climbMode || (bar && bar->ButtonCount() != toolButtons_))
+  clToolBar* bar = ui.ToolBar();
+  const bool rebuild = labelsShown_ != s.gameLabels || climbBar_ != s.climbMode ||
+                       (bar && bar->ButtonCount() != toolButtons_) || ui.FieldCount() != kStatusFields;
+  if (rebuild && !relayingOut_) {
     BuildToolBar();
-  if (ui.FieldCount() != kStatusFields) AddStatusFields();
+    if (ui.FieldCount() != kStatusFields) AddStatusFields();
+    // The bars changed size: the game area with them, once.
+    relayingOut_ = true;
+    ui.Relayout();
+    relayingOut_ = false;
+    return;
+  }
   UpdateMenus();
   if (discards_) discards_->Relayout();
   // The bar's fields are laid out anew: their texts again.

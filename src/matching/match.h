@@ -257,6 +257,7 @@ class clMatch : public clGame {
   bool labelsShown_ = false;
   bool climbBar_ = false;
   int toolButtons_ = 0;
+  bool relayingOut_ = false;
   bool rightOnTile_ = false;
   bool initialized_ = false;
   bool inNoMoves_ = false;
