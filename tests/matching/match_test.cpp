@@ -8,6 +8,7 @@
 #include "game/timer.h"
 #include "kestlib/random.h"
 #include "match_fixture.h"
+#include "matching/discards.h"
 #include "matching/savedgame.h"
 #include "playerdata/statistics.h"
 
@@ -509,6 +510,12 @@ TEST_F(Game, DiscardsFollowRemovalsAndUndo) {
   for (int32_t c : game->RemovedCount()) removed += c;
   EXPECT_EQ(removed, 2);
   game->ShowDiscards();
+  EXPECT_FALSE(game->DiscardsOpen());
+  // F9 in the window unchecks Show Discards: the command reaches the game.
+  game->ShowDiscards();
+  ASSERT_TRUE(game->DiscardsOpen());
+  game->Discards()->Sheet().Window().Send(msg::kKeyDown, Qt::Key_F9, 0);
+  Pump();
   EXPECT_FALSE(game->DiscardsOpen());
 }
 
