@@ -73,6 +73,9 @@ WindowFrame::~WindowFrame() {
     Dispatch(msg::kDestroy, 0, 0);
   }
   KillAllTimers();
+  // The client calls back into the frame; it must go while the frame is whole.
+  delete client_;
+  client_ = nullptr;
 }
 
 QWidget* WindowFrame::Client() { return client_; }
