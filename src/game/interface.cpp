@@ -72,8 +72,34 @@ class clInterface::TrayIcon {
   QSystemTrayIcon icon_;
 };
 
+namespace {
+
+class clGameAreaHost : public clBoardHost {
+ public:
+  explicit clGameAreaHost(clInterface& ui) : ui_(ui) {}
+  void PostAnimationTick() override { ui_.MainWindow().Post(MSG_ANIMATION_TICK); }
+  void CaptureMouse(bool capture) override {
+    if (capture) {
+      ui_.MainWindow().SetCapture();
+    } else {
+      ui_.MainWindow().ReleaseCapture();
+    }
+  }
+  int32_t GameAreaWidth() const override { return ui_.GetGameArea().width(); }
+  int32_t GameAreaHeight() const override { return ui_.GetGameArea().height(); }
+  int32_t GameAreaTop() const override { return ui_.GetGameArea().top(); }
+  bool BlockDrag() const override { return Settings().blockDrag; }
+
+ private:
+  clInterface& ui_;
+};
+
+}  // namespace
+
 clInterface::clInterface()
-    : tileSets_(std::make_unique<std::vector<clTileSetInfo>>()), blank_(std::make_unique<clTileSetInfo>()) {
+    : tileSets_(std::make_unique<std::vector<clTileSetInfo>>()),
+      blank_(std::make_unique<clTileSetInfo>()),
+      boardHost_(std::make_unique<clGameAreaHost>(*this)) {
   clock = [] { return TickCount(); };
   doubleClickTime = QApplication::doubleClickInterval() > 0 ? QApplication::doubleClickInterval() : 400;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/boardview.h"
 #include "game/game.h"
 #include "kestlib/ui/window.h"
 
@@ -63,6 +64,9 @@ class clInterface {
   clToolBar* ToolBar() { return toolBar_.get(); }
   clStatusBar* StatusBar() { return statusBar_.get(); }
   bool InitGameList();
+  // The window every game's board view works in: the game area, the main
+  // window's mouse capture and its animation ticks.
+  clBoardHost& BoardHost() { return *boardHost_; }
 
   // ---- geometry and painting
   QRect GetGameArea() const;
@@ -155,6 +159,7 @@ class clInterface {
   bool clickStored_ = false;
   class TrayIcon;
   std::unique_ptr<TrayIcon> tray_;
+  std::unique_ptr<clBoardHost> boardHost_;
 };
 
 // The program-wide single instances of the game program.

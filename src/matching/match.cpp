@@ -25,23 +25,6 @@
 
 namespace {
 
-// The board view's window: the interface's game area and main window.
-class clMatchHost : public clBoardHost {
- public:
-  void PostAnimationTick() override { Interface().MainWindow().Post(MSG_ANIMATION_TICK); }
-  void CaptureMouse(bool capture) override {
-    if (capture) {
-      Interface().MainWindow().SetCapture();
-    } else {
-      Interface().MainWindow().ReleaseCapture();
-    }
-  }
-  int32_t GameAreaWidth() const override { return Interface().GetGameArea().width(); }
-  int32_t GameAreaHeight() const override { return Interface().GetGameArea().height(); }
-  int32_t GameAreaTop() const override { return Interface().GetGameArea().top(); }
-  bool BlockDrag() const override { return Settings().blockDrag; }
-};
-
 // Overlay images of the tile colouring.
 constexpr int kOverlayBlocked = 1;
 constexpr int kOverlayFree = 2;
@@ -120,8 +103,7 @@ bool clMatch::Initialize() {
     return false;
   }
   statistics_->Load(s.layoutName, s.layoutName, true, s.playerName);
-  host_ = std::make_unique<clMatchHost>();
-  view_ = std::make_unique<clBoardView>(GameDisplay(), *host_);
+  view_ = std::make_unique<clBoardView>(GameDisplay(), Interface().BoardHost());
   initialized_ = true;
   GameDisplay().DrawBackground();
   StartPlaying();
@@ -152,7 +134,6 @@ void clMatch::Terminate() {
   if (discards_) discards_->Close();
   discards_.reset();
   view_.reset();
-  host_.reset();
   board_.reset();
   if (timer_) timer_->Kill();
   timer_.reset();

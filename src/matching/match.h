@@ -16,7 +16,6 @@
 #include "matching/layout.h"
 
 class clBoardView;
-class clBoardHost;
 class clTimer;
 class clStatistics;
 class clMenu;
@@ -245,7 +244,6 @@ class clMatch : public clGame {
   std::unique_ptr<clTimer> timer_;
   std::unique_ptr<clLayout> board_;
   std::unique_ptr<clMoveList> history_;
-  std::unique_ptr<clBoardHost> host_;
   std::unique_ptr<clBoardView> view_;
   int first_ = -1, second_ = -1, hover_ = -1;
   std::unique_ptr<clMoveList> snapshot_;

@@ -14,6 +14,9 @@ class StatusWidget : public QStatusBar {
  public:
   explicit StatusWidget(QWidget* parent) : QStatusBar(parent) {
     setSizeGripEnabled(false);
+    // The client area paints only its own board, so the bar fills its own
+    // background or the board shows through under the texts.
+    setAutoFillBackground(true);
     SetParts({-1});
   }
 

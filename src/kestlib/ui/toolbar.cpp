@@ -51,6 +51,8 @@ class ToolBarWidget : public QToolBar {
     setFloatable(false);
     setIconSize(QSize(clToolBar::kImageSize, clToolBar::kImageSize));
     setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // The client area under the bar is never painted by the game.
+    setAutoFillBackground(true);
   }
   std::vector<QIcon> images;
 
