@@ -562,9 +562,7 @@ void clInterface::ShowHelp(int context) {
 
 void clInterface::FlushInput() {
   // Input that arrived during the last move must not be replayed.
-  QCoreApplication::removePostedEvents(main_.Handle(), QEvent::MouseButtonPress);
-  QCoreApplication::removePostedEvents(main_.Handle(), QEvent::MouseButtonRelease);
-  QCoreApplication::removePostedEvents(main_.Handle(), QEvent::KeyPress);
+  main_.FlushInput();
 }
 
 // ------------------------------------------------- the window and switching

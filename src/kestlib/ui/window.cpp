@@ -406,6 +406,57 @@ bool clWindow::Post(uint32_t message, uintptr_t wParam, intptr_t lParam) const {
   return true;
 }
 
+namespace {
+
+// Swallows input bound for one window (or anything inside it) while the
+// waiting events are delivered.
+class InputDropper : public QObject {
+ public:
+  explicit InputDropper(QWidget* window) : window_(window) {}
+
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    if (!widget || !window_ || (widget != window_ && !window_->isAncestorOf(widget))) return false;
+    if (event->type() == kest::ui::PostedMessage::kType) {
+      const uint32_t m = static_cast<kest::ui::PostedMessage*>(event)->message;
+      return m == msg::kCommand || (m >= msg::kKeyDown && m <= msg::kKeyDown + 9) ||
+             (m >= msg::kMouseMove && m <= msg::kMouseMove + 14);
+    }
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QPointer<QWidget> window_;
+};
+
+}  // namespace
+
+bool clWindow::FlushInput() const {
+  QWidget* window = Handle();
+  if (!window) return false;
+  InputDropper dropper(window);
+  qApp->installEventFilter(&dropper);
+  // Window system events waiting in the queue are turned into Qt events
+  // here; the filter eats the input among them and among the posted ones.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  qApp->removeEventFilter(&dropper);
+  return true;
+}
+
 intptr_t clWindow::Send(uint32_t message, uintptr_t wParam, intptr_t lParam) const {
   MessageTarget* t = kest::ui::TargetOf(Handle());
   return t ? t->Dispatch(message, wParam, lParam) : 0;

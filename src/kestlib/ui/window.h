@@ -156,6 +156,10 @@ class clWindow {
 
   // Queues the message for the window's procedure (safe from any thread).
   bool Post(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0) const;
+  // Drops the input waiting for this window: mouse and key events not yet
+  // delivered and posted command, mouse and keyboard messages. Other
+  // waiting messages are delivered now, in order.
+  bool FlushInput() const;
   // Runs the window's procedure now; 0 for windows without one.
   intptr_t Send(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0) const;
 

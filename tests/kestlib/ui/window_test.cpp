@@ -119,6 +119,32 @@ TEST(Window, MouseAndTimerMessages) {
   w.Destroy();
 }
 
+TEST(Window, FlushInputDropsWaitingInputAndDeliversTheRest) {
+  g_seen.clear();
+  clWindow w;
+  QRect rect(10, 10, 300, 200);
+  ASSERT_TRUE(w.Create("TestWindowClass", "Flush", kStyleOverlapped | kStyleVisible, &rect, nullptr));
+  QWidget* client = w.Handle()->focusProxy();
+  const QPointF at(20, 20);
+  QCoreApplication::postEvent(client, new QMouseEvent(QEvent::MouseButtonPress, at, client->mapToGlobal(at),
+                                                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(client, new QKeyEvent(QEvent::KeyPress, Qt::Key_U, Qt::NoModifier));
+  w.Post(msg::kCommand, 40003);
+  w.Post(msg::kLButtonDown, 0, PackPoint(5, 5));
+  w.Post(msg::kApp + 3, 1, 2);
+  ASSERT_TRUE(w.FlushInput());
+  EXPECT_TRUE(Saw(msg::kApp + 3)) << "other waiting messages are delivered";
+  Pump();
+  EXPECT_FALSE(Saw(msg::kLButtonDown));
+  EXPECT_FALSE(Saw(msg::kKeyDown));
+  EXPECT_FALSE(Saw(msg::kCommand));
+  // Input after the flush arrives as usual.
+  QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, QPoint(12, 34));
+  EXPECT_TRUE(Saw(msg::kLButtonDown));
+  EXPECT_FALSE(clWindow().FlushInput());
+  w.Destroy();
+}
+
 TEST(Window, ScrollBarsMoveOnlyWhereTheProcedurePutsThem) {
   clWindow w;
   QRect rect(0, 0, 300, 200);
