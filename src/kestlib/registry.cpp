@@ -5,6 +5,9 @@
 #include <memory>
 
 #include <QByteArray>
+#include <QFileDevice>
+#include <QIODevice>
+#include <QMap>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -16,21 +19,275 @@ namespace {
 // Marks a key that exists even when it holds no values yet.
 const QString kMarker = QStringLiteral(".key");
 
+// The settings file. Qt's own INI writer ignores a write that fails at the
+// end (a full disk) and renames the cut file over the good one, so the file
+// is encoded here and every byte is checked before the file is replaced.
+// The encoding is Qt's INI syntax: texts quoted where needed,
+// "@ByteArray(...)" for binary values, numbers bare.
+namespace ini {
+
+bool IsKeyChar(char16_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+         c == '.';
+}
+
+void AppendHex(QByteArray& out, unsigned value, int digits) {
+  static const char kHex[] = "0123456789ABCDEF";
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kHex[(value >> shift) & 15];
+}
+
+QByteArray EscapedKey(const QString& key) {
+  QByteArray out;
+  for (const QChar qc : key) {
+    const char16_t c = qc.unicode();
+    if (c == '/') {
+      out += '\\';
+    } else if (IsKeyChar(c)) {
+      out += static_cast<char>(c);
+    } else if (c <= 0xFF) {
+      out += '%';
+      AppendHex(out, c, 2);
+    } else {
+      out += "%U";
+      AppendHex(out, c, 4);
+    }
+  }
+  return out;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+QString UnescapedKey(const QByteArray& text) {
+  QString out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\\') {
+      out += QLatin1Char('/');
+      continue;
+    }
+    if (c == '%') {
+      const bool wide = i + 1 < text.size() && text[i + 1] == 'U';
+      const int digits = wide ? 4 : 2;
+      const qsizetype start = i + (wide ? 2 : 1);
+      unsigned value = 0;
+      bool ok = start + digits <= text.size();
+      for (int k = 0; ok && k < digits; ++k) {
+        const int h = HexValue(text[start + k]);
+        ok = h >= 0;
+        value = value * 16 + static_cast<unsigned>(h);
+      }
+      if (ok) {
+        out += QChar(static_cast<char16_t>(value));
+        i = start + digits - 1;
+        continue;
+      }
+    }
+    // Raw bytes are UTF-8; gather a whole sequence before decoding.
+    qsizetype end = i + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    out += QString::fromUtf8(text.constData() + i, end - i);
+    i = end - 1;
+  }
+  return out;
+}
+
+// Bytes inside double quotes. Raw bytes from 0x80 are taken as UTF-8 when
+// `utf8`, else escaped; \x escapes read every hex digit that follows, so a
+// hex digit right after one is escaped too.
+void AppendQuoted(QByteArray& out, const QByteArray& bytes, bool utf8) {
+  bool afterHex = false;
+  for (const char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    const bool plain = (b >= 0x20 && b < 0x7F) || (utf8 && b >= 0x80);
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+      afterHex = false;
+    } else if (ch == '\n' || ch == '\r' || ch == '\t') {
+      out += ch == '\n' ? "\\n" : ch == '\r' ? "\\r" : "\\t";
+      afterHex = false;
+    } else if (plain && !(afterHex && HexValue(ch) >= 0)) {
+      out += ch;
+      afterHex = false;
+    } else {
+      out += "\\x";
+      AppendHex(out, b, 2);
+      afterHex = true;
+    }
+  }
+}
+
+// Texts that Qt's reader takes back as they are, without quotes.
+bool Bare(const QByteArray& text) {
+  if (!text.isEmpty() && (text.front() == ' ' || text.back() == ' ')) return false;
+  for (const char ch : text) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < 0x20 || b == 0x7F || std::strchr("\"\\;,=#", ch) != nullptr) return false;
+  }
+  return true;
+}
+
+QByteArray EncodedValue(const QVariant& value) {
+  QByteArray out = "\"";
+  if (value.typeId() == QMetaType::QByteArray) {
+    out += "@ByteArray(";
+    AppendQuoted(out, value.toByteArray(), false);
+    out += ")\"";
+    return out;
+  }
+  QByteArray text = value.toString().toUtf8();
+  // A leading '@' marks a typed value; a text keeps its own by doubling it.
+  if (text.startsWith('@')) text.prepend('@');
+  if (Bare(text)) return text;
+  AppendQuoted(out, text, true);
+  out += '"';
+  return out;
+}
+
+// A value as Qt's INI reader sees it: quotes group, backslashes escape,
+// unquoted space at either end is dropped.
+QString UnescapedValue(const QByteArray& text) {
+  QString out;
+  QByteArray pending;
+  auto flush = [&] {
+    out += QString::fromUtf8(pending);
+    pending.clear();
+  };
+  bool quoted = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      quoted = !quoted;
+      continue;
+    }
+    if (c != '\\' || i + 1 >= text.size()) {
+      pending += c;
+      continue;
+    }
+    const char e = text[++i];
+    const char* named = "a\ab\bf\fn\nr\rt\tv\v";
+    const char* hit = std::strchr(named, e);
+    if (e != '\0' && hit != nullptr && (hit - named) % 2 == 0) {
+      pending += hit[1];
+    } else if (e == 'x' || (e >= '0' && e <= '7')) {
+      const int base = e == 'x' ? 16 : 8;
+      unsigned value = e == 'x' ? 0 : static_cast<unsigned>(e - '0');
+      while (i + 1 < text.size()) {
+        const int d = HexValue(text[i + 1]);
+        if (d < 0 || d >= base) break;
+        value = value * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+        ++i;
+      }
+      flush();
+      out += QChar(static_cast<char16_t>(value & 0xFFFF));
+    } else if (e != '\n' && e != '\r') {
+      pending += e;
+    }
+  }
+  flush();
+  return out;
+}
+
+QVariant DecodedValue(const QByteArray& raw) {
+  const QString text = UnescapedValue(raw.trimmed());
+  if (text.startsWith(QLatin1String("@@"))) return text.mid(1);
+  if (text.startsWith(QLatin1String("@ByteArray(")) && text.endsWith(QLatin1Char(')')))
+    return text.mid(11, text.size() - 12).toLatin1();
+  return text;
+}
+
+bool Read(QIODevice& device, QSettings::SettingsMap& map) {
+  QString section;
+  const QByteArray all = device.readAll();
+  for (QByteArray line : all.split('\n')) {
+    line = line.trimmed();
+    if (line.isEmpty() || line[0] == ';' || line[0] == '#') continue;
+    if (line[0] == '[') {
+      const qsizetype close = line.indexOf(']');
+      const QByteArray name = line.mid(1, (close < 0 ? line.size() : close) - 1).trimmed();
+      section = name.compare("general", Qt::CaseInsensitive) == 0 ? QString() : UnescapedKey(name) + QLatin1Char('/');
+      continue;
+    }
+    const qsizetype equals = line.indexOf('=');
+    if (equals <= 0) continue;  // not a value line: skipped, the rest still counts
+    map.insert(section + UnescapedKey(line.left(equals).trimmed()), DecodedValue(line.mid(equals + 1)));
+  }
+  return true;
+}
+
+bool Write(QIODevice& device, const QSettings::SettingsMap& map) {
+  // Qt's layout: the first part of a key names the section and the rest
+  // stays on the line, so Qt's reader, which looks a value up in the nearest
+  // section before it, finds every value.
+  QMap<QString, QList<QSettings::SettingsMap::const_iterator>> sections;
+  for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+    const qsizetype slash = it.key().indexOf(QLatin1Char('/'));
+    sections[slash < 0 ? QString() : it.key().left(slash)].append(it);
+  }
+  QByteArray text;
+  for (auto s = sections.constBegin(); s != sections.constEnd(); ++s) {
+    if (!text.isEmpty()) text += '\n';
+    QByteArray name = s.key().isEmpty() ? QByteArray("General") : EscapedKey(s.key());
+    if (name.compare("general", Qt::CaseInsensitive) == 0 && !s.key().isEmpty()) name = "%47" + name.mid(1);
+    text += '[' + name + "]\n";
+    for (const auto& it : s.value()) {
+      const QString rest = s.key().isEmpty() ? it.key() : it.key().mid(s.key().size() + 1);
+      text += EscapedKey(rest) + '=' + EncodedValue(it.value()) + '\n';
+    }
+  }
+  // Every byte must arrive; anything less and the old file stays.
+  if (device.write(text) != text.size()) return false;
+  auto* file = qobject_cast<QFileDevice*>(&device);
+  return file == nullptr || file->flush();
+}
+
+}  // namespace ini
+
+#ifndef _WIN32
+std::unique_ptr<QSettings>& StoreObject() {
+  static std::unique_ptr<QSettings> store;
+  return store;
+}
+#endif
+
 QSettings& Store() {
 #ifdef _WIN32
   static QSettings store(QStringLiteral("HKEY_CURRENT_USER"), QSettings::NativeFormat);
+  return store;
 #else
-  static std::unique_ptr<QSettings> store;
+  static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("ini"), ini::Read, ini::Write);
+  std::unique_ptr<QSettings>& store = StoreObject();
   const QString path = QString::fromStdString(clRegistryKey::FilePath());
   if (!store || store->fileName() != path) {
     // The configuration folder can change between tests; follow it.
     if (store) store->sync();
-    store = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    store.reset();
+    store = std::make_unique<QSettings>(path, format);
   }
   return *store;
 #endif
+}
+
+// Writes what is pending; false when it did not reach the disk.
+bool FlushStore() {
+  Store().sync();
+  if (Store().status() == QSettings::NoError) return true;
 #ifdef _WIN32
-  return store;
+  return false;
+#else
+  // A QSettings keeps the first error it met. A fresh one still holds the
+  // unwritten values (they are tried again with the next write) and tells
+  // whether they can be written now.
+  StoreObject().reset();
+  Store().sync();
+  if (Store().status() == QSettings::NoError) return true;
+  StoreObject().reset();
+  return false;
 #endif
 }
 
@@ -115,10 +372,11 @@ bool clRegistryKey::Open(const std::string& path) {
   return true;
 }
 
-void clRegistryKey::Close() {
-  if (open_ && dirty_) Store().sync();
+bool clRegistryKey::Close() {
+  const bool ok = !(open_ && dirty_) || FlushStore();
   open_ = writable_ = dirty_ = false;
   group_.clear();
+  return ok;
 }
 
 bool clRegistryKey::ReadBool(const std::string& name, uint8_t& value) const {

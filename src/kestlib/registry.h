@@ -17,7 +17,8 @@ class clRegistryKey {
   // Opens an existing key for reading.
   bool Open(const std::string& path);
   // Ends the key; pending writes reach the disk here, all or nothing.
-  void Close();
+  // False when they could not be written (the previous file then stays).
+  bool Close();
   bool IsOpen() const { return open_; }
 
   // Readers leave the caller's variable unchanged when the value is missing.

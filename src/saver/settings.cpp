@@ -111,5 +111,6 @@ bool clSaverSettings::Save() const {
   ok = key.WriteBool("reset", reset) && ok;
   ok = key.WriteDword("minutes", minutes) && ok;
   ok = key.WriteString("web", web) && ok;
-  return ok;
+  // The values reach the disk as the key closes; a full disk says so here.
+  return key.Close() && ok;
 }

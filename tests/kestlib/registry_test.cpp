@@ -5,10 +5,18 @@
 #include <fstream>
 #include <sstream>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <QSettings>
+#include <QString>
+
 #include "kestlib/registry.h"
+#include "test_support.h"
 
 namespace {
 
@@ -127,6 +135,129 @@ TEST(RegistryTest, WritesReplaceTheFileWholeOrNotAtAll) {
   int entries = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++entries;
   EXPECT_EQ(entries, 1);
+}
+
+// A full disk, made here by a file size limit far below the new file: the
+// write fails, the caller hears of it, and the previous file stays as it was.
+// The child process holds the limit, so the test itself keeps writing freely.
+// Both ways a write can end short are tried: one large value written at
+// once, and many small ones whose last piece goes out as the file closes.
+TEST(RegistryTest, AFailedWriteLeavesThePreviousFileAndReportsIt) {
+  const std::string parent = "software\\Vantrel\\TSLN\\2.0";
+  const std::string full = parent + "\\full";
+  const std::string file = clRegistryKey::FilePath();
+  struct Case {
+    int values;
+    std::size_t size;
+  } cases[] = {{1, 256 * 1024}, {9, 1000}};
+  for (const Case& c : cases) {
+    {
+      clRegistryKey key;
+      ASSERT_TRUE(key.Create(parent));
+      key.DeleteSubKey("full");
+      ASSERT_TRUE(key.Close());
+    }
+    const std::string previous = FileText(file);
+    ASSERT_LT(previous.size() + 4096, c.values * c.size);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);  // write() then fails with EFBIG
+      const rlimit limit{previous.size() + 1024, previous.size() + 1024};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+      clRegistryKey key;
+      if (!key.Create(full)) _exit(4);
+      bool written = true;
+      for (int i = 0; i < c.values; ++i) written = key.WriteString("v" + std::to_string(i), std::string(c.size, 'x')) && written;
+      const bool closed = key.Close();
+      // 0: the failure was reported; 1: it was claimed as success.
+      _exit(written && !closed ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << c.values << " values: the failed write was not reported";
+    EXPECT_TRUE(FileText(file) == previous) << c.values << " values: the previous file changed";
+
+    // The same writes in this process, without the limit, succeed.
+    clRegistryKey key;
+    ASSERT_TRUE(key.Create(full));
+    for (int i = 0; i < c.values; ++i) key.WriteString("v" + std::to_string(i), std::string(c.size, 'x'));
+    EXPECT_TRUE(key.Close());
+    EXPECT_GT(FileText(file).size(), c.values * c.size);
+  }
+  clRegistryKey key;
+  ASSERT_TRUE(key.Create(parent));
+  EXPECT_TRUE(key.DeleteSubKey("full"));
+}
+
+// The file keeps Qt's INI syntax both ways: what is written here reads back
+// the same through Qt's own INI reader, and a file Qt wrote reads here.
+TEST(RegistryTest, TheFileIsIniThatQtReadsAndWrites) {
+  const std::vector<std::string> texts = {
+      "",          " padded ",      "a,b;c=d#e",    "quote \" and back\\slash", "@ByteArray(fake)",
+      "@@",        "tab\there\n",   "\x01" "1F",     "J\xC3\xBCrgen \xE6\xBC\xA2", "100",
+  };
+  std::string allBytes;
+  for (int b = 0; b < 256; ++b) allBytes += static_cast<char>(b);
+  const std::vector<std::string> names = {"plain", "with space", "x/y", "\xC3\xA9t\xC3\xA9", "general"};
+  const std::string group = "software\\Vantrel\\TSLN\\2.0\\ini";
+
+  const auto home = testing_support::ScratchFolder("registry-ini");
+  const char* before = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = before ? before : "";
+  setenv("XDG_CONFIG_HOME", (home / "ours").c_str(), 1);
+  {
+    clRegistryKey key;
+    ASSERT_TRUE(key.Create(group + "\\" + clRegistryKey::KeyName("sub key")));
+    ASSERT_TRUE(key.Create(group));
+    for (std::size_t i = 0; i < texts.size(); ++i) key.WriteString("t" + std::to_string(i), texts[i]);
+    for (const std::string& name : names) key.WriteDword(name, 42);
+    key.WriteBinary("bytes", allBytes.data(), static_cast<int>(allBytes.size()));
+    ASSERT_TRUE(key.Close());
+  }
+  // A copy, so that Qt parses the file and does not reuse what it holds in memory.
+  const auto copy = home / "copy.ini";
+  std::filesystem::copy_file(clRegistryKey::FilePath(), copy);
+  {
+    QSettings qt(QString::fromStdString(copy.string()), QSettings::IniFormat);
+    qt.beginGroup(QString::fromStdString("software/Vantrel/TSLN/2.0/ini"));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      EXPECT_EQ(qt.value(QString::fromStdString("t" + std::to_string(i))).toString().toStdString(), texts[i]) << i;
+    for (const std::string& name : names)
+      EXPECT_EQ(qt.value(QString::fromStdString(clRegistryKey::KeyName(name))).toInt(), 42) << name;
+    EXPECT_EQ(qt.value("bytes").toByteArray().toStdString(), allBytes);
+    EXPECT_EQ(qt.childGroups(), QStringList{"sub key"});
+  }
+
+  setenv("XDG_CONFIG_HOME", (home / "qt").c_str(), 1);
+  {
+    QSettings qt(QString::fromStdString(clRegistryKey::FilePath()), QSettings::IniFormat);
+    qt.beginGroup(QString::fromStdString("software/Vantrel/TSLN/2.0/ini"));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      qt.setValue(QString::fromStdString("t" + std::to_string(i)), QString::fromStdString(texts[i]));
+    for (const std::string& name : names) qt.setValue(QString::fromStdString(clRegistryKey::KeyName(name)), 42);
+    qt.setValue("bytes", QByteArray::fromStdString(allBytes));
+  }
+  {
+    clRegistryKey key;
+    ASSERT_TRUE(key.Open(group));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      std::string text = "unread";
+      EXPECT_TRUE(key.ReadString("t" + std::to_string(i), text));
+      EXPECT_EQ(text, texts[i]) << i;
+    }
+    for (const std::string& name : names) {
+      uint32_t value = 0;
+      EXPECT_TRUE(key.ReadDword(name, value));
+      EXPECT_EQ(value, 42u) << name;
+    }
+    std::string bytes(256, '\0');
+    EXPECT_TRUE(key.ReadData("bytes", bytes.data(), 256));
+    EXPECT_EQ(bytes, allBytes);
+  }
+  setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
 }
 
 }  // namespace
