@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -289,6 +290,8 @@ bool clWindow::CenterOnParent() {
 QSize clWindow::ClientSize() const {
   QWidget* w = Handle();
   if (!w) return {};
+  // A window not shown yet has not laid out its client area.
+  if (w->layout()) w->layout()->activate();
   return kest::ui::ClientOf(w)->size();
 }
 

@@ -145,6 +145,22 @@ TEST(Window, FlushInputDropsWaitingInputAndDeliversTheRest) {
   w.Destroy();
 }
 
+TEST(Window, ClientSizeOfAHiddenWindowIsItsLaidOutSize) {
+  // Windows sized to their contents measure the frame before they are shown.
+  clWindow plain;
+  QRect rect(0, 0, 360, 384);
+  ASSERT_TRUE(plain.Create("TestWindowClass", "Plain", kStyleOverlapped, &rect, nullptr));
+  EXPECT_EQ(plain.ClientSize(), QSize(360, 384));
+  clWindow withMenu;
+  ASSERT_TRUE(withMenu.Create("TestWindowClass", "Menu", kStyleOverlapped, &rect, nullptr, 9111));
+  const QSize client = withMenu.ClientSize();
+  EXPECT_EQ(client.width(), 360);
+  EXPECT_GT(client.height(), 300);
+  EXPECT_LT(client.height(), 384);
+  plain.Destroy();
+  withMenu.Destroy();
+}
+
 TEST(Window, ScrollBarsMoveOnlyWhereTheProcedurePutsThem) {
   clWindow w;
   QRect rect(0, 0, 300, 200);
