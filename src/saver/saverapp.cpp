@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kestlib/ui/window.h"
+#include "saver/foreignwindow.h"
 #include "saver/saverwindow.h"
 #include "saver/setupdialog.h"
 #include "saver/splash.h"
@@ -40,6 +41,11 @@ void ShowSplash(clSaverWindow* window, std::function<void()> after) {
   });
 }
 
+// Leaves the event loop at once. quit() would first ask every top-level
+// window to close, and the wrapper of a foreign window refuses, so the
+// saver would run on.
+void EndSaver() { QCoreApplication::exit(0); }
+
 int gSignalPipe[2] = {-1, -1};
 
 void OnTerminate(int) {
@@ -52,13 +58,16 @@ void OnTerminate(int) {
 void QuitOnTerminate() {
   if (gSignalPipe[0] >= 0 || pipe(gSignalPipe) != 0) return;
   auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, qApp);
-  QObject::connect(notifier, &QSocketNotifier::activated, [] { QApplication::quit(); });
+  QObject::connect(notifier, &QSocketNotifier::activated, [] {
+    char byte = 0;
+    [[maybe_unused]] const ssize_t n = read(gSignalPipe[0], &byte, 1);
+    EndSaver();
+  });
   std::signal(SIGTERM, OnTerminate);
   std::signal(SIGINT, OnTerminate);
 }
 
 int RunWindows(std::vector<std::unique_ptr<clSaverWindow>>& windows) {
-  QuitOnTerminate();
   for (auto& w : windows) {
     if (!w->Start()) return 1;
     w->onSplash = [w = w.get()] { ShowSplash(w, [] {}); };
@@ -78,7 +87,7 @@ int RunFullScreen(bool endOnInput) {
     auto w = std::make_unique<clSaverWindow>(endOnInput);
     w->setWindowTitle(kApplicationName);
     w->setGeometry(screen->geometry());
-    w->onEnd = [] { QApplication::quit(); };
+    w->onEnd = EndSaver;
     w->showFullScreen();
     windows.push_back(std::move(w));
   }
@@ -86,19 +95,35 @@ int RunFullScreen(bool endOnInput) {
   return RunWindows(windows);
 }
 
+// How often the foreign window is asked about its size and life.
+constexpr int kFollowMilliseconds = 250;
+
 int RunInside(uint64_t native) {
-  QWindow* foreign = QWindow::fromWinId(static_cast<WId>(native));
-  if (foreign == nullptr) return 1;
-  QSize size = foreign->geometry().size();
+  const clForeignWindowState state = ForeignWindowState(native);
+  if (state.known && !state.exists) return 1;
+  std::unique_ptr<QWindow> foreign(QWindow::fromWinId(static_cast<WId>(native)));
+  if (!foreign) return 1;
+  QSize size = state.exists ? state.size : foreign->geometry().size();
   if (size.isEmpty()) size = QSize(320, 240);
   std::vector<std::unique_ptr<clSaverWindow>> windows;
   windows.push_back(std::make_unique<clSaverWindow>(false));
   clSaverWindow* w = windows.front().get();
   w->setAttribute(Qt::WA_NativeWindow);
   w->winId();
-  w->windowHandle()->setParent(foreign);
+  w->windowHandle()->setParent(foreign.get());
   w->setGeometry(0, 0, size.width(), size.height());
   w->show();
+  // The owner of the window may resize or destroy it at any time.
+  QTimer follow;
+  QObject::connect(&follow, &QTimer::timeout, w, [w, native] {
+    const clForeignWindowState now = ForeignWindowState(native);
+    if (now.known && !now.exists) {
+      EndSaver();
+    } else if (now.exists && !now.size.isEmpty() && now.size != w->size()) {
+      if (!w->Resize(now.size.width(), now.size.height())) QApplication::exit(1);
+    }
+  });
+  follow.start(kFollowMilliseconds);
   return RunWindows(windows);
 }
 
@@ -106,17 +131,18 @@ int RunInside(uint64_t native) {
 
 int RunSaver(const clSaverCommand& command) {
   SetApplicationName(kApplicationName);
+  if (command.mode == SaverMode::kConfigure) {
+    clSaverSetupDialog setup;
+    setup.Run(nullptr);
+    return 0;
+  }
+  // A SIGTERM that comes while the saver starts ends it in order too.
+  QuitOnTerminate();
   switch (command.mode) {
-    case SaverMode::kConfigure: {
-      clSaverSetupDialog setup;
-      setup.Run(nullptr);
-      return 0;
-    }
     case SaverMode::kRun: return RunFullScreen(true);
     case SaverMode::kRoot: return RunFullScreen(false);
     case SaverMode::kPreview:
     case SaverMode::kEmbedded: return RunInside(command.window);
-    case SaverMode::kInvalid: break;
+    default: return 2;
   }
-  return 2;
 }

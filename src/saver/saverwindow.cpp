@@ -36,6 +36,13 @@ void clSaverWindow::Begin() {
   if (timer_ == 0) timer_ = startTimer(clSaver::kTickMilliseconds);
 }
 
+bool clSaverWindow::Resize(int w, int h) {
+  resize(w, h);
+  if (!saver_.Start(w, h, false)) return false;
+  saver_.Wipe();
+  return true;
+}
+
 void clSaverWindow::TickNow() {
   if (!clock_.isValid()) clock_.start();
   saver_.Tick(static_cast<uint32_t>(clock_.elapsed()));

@@ -18,6 +18,9 @@ class clSaverWindow : public QWidget {
   bool Start(bool loadSettings = true);
   // Wipes and starts the 100 ms timer (after the splash).
   void Begin();
+  // A new size: the display is made again for it and wiped; the settings
+  // stay as they are. False when the display cannot be made.
+  bool Resize(int w, int h);
   // Input that arrives while this is set does not end the saver.
   void SetQuiet(bool quiet) { quiet_ = quiet; }
   // Runs one tick at once (tests drive the saver with this).
