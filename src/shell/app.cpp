@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QThread>
+#include <cstdio>
+#include <cstdlib>
 
 #include "game/commands.h"
 #include "game/interface.h"
@@ -35,6 +37,20 @@ void SizeWindow(clWindow& main) {
   const QSize outer = main.WindowSize();
   if (area.width() > 0 && area.height() > 0)
     main.SetSize(outer.width() + 640 - area.width(), outer.height() + 480 - area.height());
+}
+
+// For the start-up benchmark: with TSLN_FIRST_PAINT_EXIT set, the first
+// paint of the main window says so on the standard output and ends the
+// program at once, saving nothing.
+void ReportFirstPaint() {
+  static bool painted = false;
+  if (painted) return;
+  painted = true;
+  const char* probe = std::getenv("TSLN_FIRST_PAINT_EXIT");
+  if (!probe || !*probe) return;
+  std::fputs("first paint\n", stdout);
+  std::fflush(stdout);
+  std::_Exit(0);
 }
 
 void PlaceWindow(clWindow& main) {
@@ -125,6 +141,7 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam,
       return 0;
     case msg::kPaint:
       ui.OnPaint();
+      ReportFirstPaint();
       return 0;
     case msg::kClose:
       ui.Exit();

@@ -1,22 +1,31 @@
 #include "shell/startup_hooks.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
 #include "dialogs/namedialog.h"
 #include "game/interface.h"
 #include "gamelist/aboutbox.h"
+#include "gamelist/gameinfo.h"
 #include "gamelist/help.h"
 #include "gamelist/helpcenter.h"
 #include "gamelist/pictures.h"
 #include "gamelist/splash.h"
+#include "kestlib/file.h"
 #include "kestlib/ui/dialog.h"
+#include "matching/layoutindex.h"
+#include "matching/legend.h"
 #include "matching/match.h"
+#include "playerdata/statistics.h"
 
 void clStartupHooks::Install(clInterface& ui) {
   RegisterPictureResources();
   ui.hooks.showHelp = [](int context) { ShowHelp(context); };
   ui.hooks.removeSplash = [] { Splash().Remove(); };
+  // The legend belongs to the interface: F9 opens it on every screen.
+  InstallLegendHooks(ui.hooks);
   SetMatchAudio(&GameAudio());
 }
 
@@ -40,7 +49,20 @@ clSettings::clAskName clStartupHooks::AskPlayerName() {
   };
 }
 
-void clStartupHooks::RebuildStatistics() {}
+void clStartupHooks::RebuildStatistics() {
+  std::vector<clStatisticsGame> games;
+  for (const clGameInfo& info : GameTable()) games.push_back({info.key, info.name});
+  // The base game loads the index again for itself; this copy is only read
+  // for the layout names.
+  clLayoutIndex& index = LayoutIndex();
+  if (index.LoadIndex(kest::CurrentFolder())) {
+    for (int i = 0; i < index.Count(); ++i) games.push_back({index.NameOf(i), index.NameOf(i)});
+  }
+  index.Free();
+  QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  RebuildAllSummaries(games, Settings().playerName);
+  QApplication::restoreOverrideCursor();
+}
 
 void clStartupHooks::ShowHelpCenter() { clHelpCenter::Run(Interface().MainWindow().Handle()); }
 

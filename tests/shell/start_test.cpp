@@ -1,0 +1,293 @@
+// The whole program started in this process as a player meets it: an empty
+// configuration, the name dialog, the main window with the game list and a
+// clean close, then the settings file it leaves; and later starts that find
+// the window where the last one left it.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTimer>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include "dialogs/namedialog.h"
+#include "game/commands.h"
+#include "game/interface.h"
+#include "gamelist/gameinfo.h"
+#include "gamelist/splash.h"
+#include "kestlib/file.h"
+#include "kestlib/registry.h"
+#include "kestlib/ui/message.h"
+#include "kestlib/ui/ui_test_support.h"
+#include "kestlib/ui/window.h"
+#include "matching/layoutindex.h"
+#include "playerdata/settings.h"
+#include "shell/app.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ui_testing::WhenModal;
+
+constexpr const char* kPlayer = "Ann Lee";
+
+// Answers the dialogs of a first start: the player name dialog, then the
+// help center, each once it is up.
+void AnswerHelpCenter() {
+  WhenModal(
+      [](QWidget* d) {
+        EXPECT_EQ(d->windowTitle().toStdString(), "Tessellan Help Center");
+        auto* play = qobject_cast<QAbstractButton*>(FindControl(d, kIdOk));
+        ASSERT_NE(play, nullptr);
+        play->click();
+      },
+      2000);
+}
+
+void AnswerNameDialog(const std::string& name) {
+  WhenModal(
+      [name](QWidget* d) {
+        auto* edit = qobject_cast<QLineEdit*>(FindControl(d, clNameDialog::kNameEdit));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QString::fromStdString(name));
+        qobject_cast<QAbstractButton*>(FindControl(d, kIdOk))->click();
+        AnswerHelpCenter();
+      },
+      2000);
+}
+
+QWidget* MainWidget() { return Interface().MainWindow().Handle(); }
+
+// One run of the program: start-up, then `whileRunning` from inside the
+// message loop (it ends by closing the program); the loop's exit code, or
+// -100 when the start failed.
+int RunProgram(const std::function<void()>& whileRunning) {
+  // The splash's two seconds are of no interest here.
+  Splash().wait = [](uint32_t) {};
+  if (!InitInstance("")) return -100;
+  QTimer::singleShot(0, whileRunning);
+  return RunMessageLoop();
+}
+
+void RemoveConfiguration() {
+  fs::remove_all(fs::path(clRegistryKey::FilePath()).parent_path());
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data) fs::remove_all(data);
+}
+
+// Every value of the settings file by its full name ("software/.../sounds")
+// as the file holds it; the markers that keep empty keys are left out.
+std::map<std::string, QVariant> FileValues() {
+  QSettings file(QString::fromStdString(clRegistryKey::FilePath()), QSettings::IniFormat);
+  std::map<std::string, QVariant> values;
+  for (const QString& key : file.allKeys()) {
+    if (key.endsWith(QStringLiteral("/.key"))) continue;
+    values[key.toStdString()] = file.value(key);
+  }
+  return values;
+}
+
+const std::string kOptions = "software/Vantrel/TSLN/2.0/options/";
+const std::string kPlayerKey = std::string("software/Vantrel/TSLN/2.0/players/") + kPlayer + "/";
+
+// The player values with their defaults, as the settings file writes them.
+const std::map<std::string, std::string> kPlayerDefaults = {
+    {"sounds", "1"},         {"toolbar", "1"},        {"statusbar", "1"},       {"showtimer", "1"},
+    {"datetime", "1"},       {"autoscroll", "1"},     {"taskbaricon", "0"},     {"listlabels", "1"},
+    {"gamelabels", "0"},     {"autosave", "1"},       {"prompt", "1"},          {"blockdrag", "1"},
+    {"animation", "1"},      {"climbmode", "0"},      {"tiles", "tsln.tiles"},  {"normal", "tsln.tiles"},
+    {"abstract", "tsln.tiles"}, {"forcevirtual", "0"}, {"virtualwidth", "640"}, {"virtualheight", "480"},
+    {"background", "1"},     {"color", "32768"},      {"image", "tsln.jpg"},    {"mintilewidth", "0"},
+    {"maxtilewidth", "0"},   {"mintileheight", "0"},  {"maxtileheight", "0"},   {"view", "0"},
+    {"filter", "0"},         {"sort", "0"},           {"played", "5"},          {"recent", "5"},
+    {"online", "0"},         {"name", ""},            {"location", ""},         {"email", ""},
+    {"timeout", "15"},       {"guaranteed", "1"},     {"Shading", "1"},         {"DynamicShading", "1"},
+    {"BlockShading", "0"},   {"FreeShading", "0"},    {"Highlighting", "0"},    {"ShadeColor", "4210752"},
+    {"BlockColor", "0"},     {"FreeColor", "8454143"}, {"HighlightColor", "255"}, {"gridsize", "0"},
+};
+
+// The statistics summary every game type and layout of a new player gets.
+const char* const kSummaryValues[] = {"GamesPlayed", "GamesWon",  "AverageScore", "BestTime",    "AverageTime",
+                                      "ClimbGames",  "ClimbScore", "ClimbTime",   "LastTimeLow", "LastTimeHigh"};
+
+// Every game type and layout. The summaries written for the new player
+// make their keys, so the game list finds them and writes no favourite
+// marks: the default favourites come from the table while "Favorite" is
+// missing.
+std::vector<std::string> GameKeys() {
+  std::vector<std::string> keys;
+  clLayoutIndex index;
+  EXPECT_TRUE(index.LoadIndex(kest::DataFolder()));
+  for (int i = 0; i < index.Count(); ++i) keys.push_back(index.NameOf(i));
+  for (const clGameInfo& info : GameTable()) keys.push_back(info.name);
+  return keys;
+}
+
+clWindowPlacement PlacementOf(const QVariant& value) {
+  const QByteArray bytes = value.toByteArray();
+  clWindowPlacement placement;
+  if (bytes.size() == sizeof placement) std::memcpy(&placement, bytes.constData(), sizeof placement);
+  return placement;
+}
+
+TEST(StartTest, FirstStartCreatesThePlayerAndTheFileHoldsExactlyItsValues) {
+  RemoveConfiguration();
+  AnswerNameDialog(kPlayer);
+  std::string title;
+  bool listShown = false;
+  QRect normal;
+  const int code = RunProgram([&] {
+    title = Interface().MainWindow().Text();
+    listShown = Interface().Current() && Interface().Current()->IsGameList() && MainWidget()->isVisible();
+    normal = MainWidget()->geometry();
+    // The window's close box, as a player would end it.
+    MainWidget()->close();
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(title, std::string("Tessellan 2.80 [") + kPlayer + "]");
+  EXPECT_TRUE(listShown);
+  EXPECT_FALSE(Interface().MainWindow().IsValid());
+  EXPECT_TRUE(fs::is_directory(fs::path(kest::DataFilePath("x", kPlayer)).parent_path()));
+
+  std::map<std::string, QVariant> values = FileValues();
+  std::set<std::string> expected;
+  auto expect = [&](const std::string& name, const std::string& text) {
+    expected.insert(name);
+    auto it = values.find(name);
+    if (it == values.end()) return;  // reported below with every other missing name
+    EXPECT_EQ(it->second.toString().toStdString(), text) << name;
+  };
+
+  // Options: the colours, the placement, the player, the help center and
+  // the data folder found at start.
+  for (const char* name : {"colors", "position"}) expected.insert(kOptions + name);
+  expect(kOptions + "player", kPlayer);
+  expect(kOptions + "help", "1");
+  expect(kOptions + "path", kest::DataFolder());
+  const QByteArray colours = values[kOptions + "colors"].toByteArray();
+  ASSERT_EQ(colours.size(), 64);
+  EXPECT_EQ(std::memcmp(colours.constData() + 4 * 2, "\x00\x80\x00\x00", 4), 0);  // (0, 128, 0) third
+  EXPECT_EQ(std::memcmp(colours.constData() + 4 * 15, "\xff\xff\xff\x00", 4), 0);
+  const clWindowPlacement placement = PlacementOf(values[kOptions + "position"]);
+  EXPECT_EQ(placement.length, 44u);
+  EXPECT_EQ(placement.showCommand, kShowNormal);
+  EXPECT_EQ(QRect(QPoint(placement.left, placement.top), QPoint(placement.right - 1, placement.bottom - 1)), normal);
+
+  for (const auto& [name, text] : kPlayerDefaults) expect(kPlayerKey + name, text);
+  for (const std::string& game : GameKeys()) {
+    const std::string key = kPlayerKey + game + "/";
+    for (const char* summary : kSummaryValues) {
+      const std::string name = key + summary;
+      if (std::string(summary).rfind("LastTime", 0) == 0) {
+        expected.insert(name);
+        EXPECT_NE(values[name].toString(), QStringLiteral("0")) << name;  // the time of the rebuild
+      } else {
+        expect(name, "0");
+      }
+    }
+  }
+
+  std::set<std::string> found;
+  for (const auto& entry : values) found.insert(entry.first);
+  for (const std::string& name : expected) EXPECT_TRUE(found.count(name)) << "missing: " << name;
+  for (const std::string& name : found) EXPECT_TRUE(expected.count(name)) << "stray: " << name;
+}
+
+// A player who exists already, and no help center: the starts below show
+// no dialog.
+void PrepareQuietPlayer() {
+  clSettings::CreatePlayer(kPlayer);
+  clRegistryKey options;
+  ASSERT_TRUE(options.Create(clSettings::kOptionsKey));
+  options.WriteString("player", kPlayer);
+  options.WriteBool("help", false);
+}
+
+void StorePlacement(const clWindowPlacement& placement) {
+  clRegistryKey options;
+  ASSERT_TRUE(options.Create(clSettings::kOptionsKey));
+  options.WriteBinary("position", &placement, sizeof placement);
+}
+
+TEST(StartTest, TheWindowComesBackWhereItWasLeft) {
+  RemoveConfiguration();
+  PrepareQuietPlayer();
+  const QRect moved(123, 97, 700, 560);
+
+  // Moved and resized, then ended with Exit.
+  EXPECT_EQ(RunProgram([&] {
+              MainWidget()->setGeometry(moved);
+              RouteCommand(cmd::kExit, 0, nullptr);
+            }),
+            0);
+  const clWindowPlacement stored = PlacementOf(FileValues()[kOptions + "position"]);
+  EXPECT_EQ(stored.length, 44u);
+  EXPECT_EQ(QRect(QPoint(stored.left, stored.top), QPoint(stored.right - 1, stored.bottom - 1)), moved);
+
+  // Back at that place; then maximised and closed.
+  QRect restored;
+  EXPECT_EQ(RunProgram([&] {
+              restored = MainWidget()->geometry();
+              MainWidget()->showMaximized();
+              QCoreApplication::processEvents();
+              RouteCommand(cmd::kExit, 0, nullptr);
+            }),
+            0);
+  EXPECT_EQ(restored, moved);
+  EXPECT_EQ(PlacementOf(FileValues()[kOptions + "position"]).showCommand, kShowMaximized);
+
+  // Maximised again, and restoring it gives the moved rectangle back.
+  bool maximised = false;
+  QRect normal;
+  EXPECT_EQ(RunProgram([&] {
+              maximised = MainWidget()->isMaximized();
+              MainWidget()->showNormal();
+              QCoreApplication::processEvents();
+              normal = MainWidget()->geometry();
+              RouteCommand(cmd::kExit, 0, nullptr);
+            }),
+            0);
+  EXPECT_TRUE(maximised);
+  EXPECT_EQ(normal, moved);
+}
+
+TEST(StartTest, APlacementSavedMinimisedComesBackMaximisedOrNormal) {
+  RemoveConfiguration();
+  PrepareQuietPlayer();
+  for (const uint32_t flags : {kPlacementRestoreToMaximized, 0u}) {
+    clWindowPlacement minimised;
+    minimised.length = sizeof minimised;
+    minimised.flags = flags;
+    minimised.showCommand = kShowMinimized;
+    minimised.left = 40;
+    minimised.top = 30;
+    minimised.right = 40 + 660;
+    minimised.bottom = 30 + 520;
+    StorePlacement(minimised);
+    bool isMinimised = true, isMaximised = false, maximisedFlag = false;
+    QRect geometry;
+    EXPECT_EQ(RunProgram([&] {
+                isMinimised = MainWidget()->isMinimized();
+                isMaximised = MainWidget()->isMaximized();
+                maximisedFlag = Interface().Maximized();
+                geometry = MainWidget()->geometry();
+                RouteCommand(cmd::kExit, 0, nullptr);
+              }),
+              0)
+        << flags;
+    EXPECT_FALSE(isMinimised) << flags;
+    EXPECT_EQ(isMaximised, flags != 0);
+    EXPECT_EQ(maximisedFlag, flags != 0);
+    if (!flags) {
+      EXPECT_EQ(geometry, QRect(40, 30, 660, 520));
+    }
+  }
+}
+
+}  // namespace
