@@ -1,6 +1,7 @@
 #include "saver/display.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
@@ -19,11 +20,7 @@ void DrawTitleText(const clImage& surface, const std::string& text, const QRect&
   painter.translate(0, surface.Height());
   painter.scale(1, -1);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(20);
-  font.setBold(true);
-  font.setStyleStrategy(QFont::PreferAntialias);
-  painter.setFont(font);
+  painter.setFont(SaverFont());
   const QString s = QString::fromStdString(text);
   const int flags = align | Qt::AlignTop | Qt::TextWordWrap;
   painter.setPen(shadow);
@@ -33,6 +30,17 @@ void DrawTitleText(const clImage& surface, const std::string& text, const QRect&
 }
 
 }  // namespace
+
+QFont SaverFont() {
+  constexpr int kLine = 20;
+  QFont font(QStringLiteral("Arial"));
+  font.setBold(true);
+  font.setStyleStrategy(QFont::PreferAntialias);
+  font.setPixelSize(kLine);
+  const int height = QFontMetrics(font).height();
+  if (height > kLine) font.setPixelSize(kLine * kLine / height);
+  return font;
+}
 
 clDropChoice ChooseDrop(uint32_t pictureRandom, uint32_t faceRandom, uint32_t turnRandom) {
   clDropChoice c;

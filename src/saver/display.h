@@ -12,6 +12,13 @@
 #include "graphics/tileset.h"
 #include "saver/settings.h"
 
+class QFont;
+
+// Arial, bold, 20 pixels from the top of its tallest letter to the bottom
+// of its lowest, so that a line fits the 20-pixel boxes of the titles and
+// the splash text.
+QFont SaverFont();
+
 // The picture one drop uses, from three random values.
 struct clDropChoice {
   bool back = false;     // the set's back instead of a face

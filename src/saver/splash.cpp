@@ -1,10 +1,10 @@
 #include "saver/splash.h"
 
-#include <QFont>
 #include <QPainter>
 
 #include "graphics/image.h"
 #include "graphics/qimage.h"
+#include "saver/display.h"
 
 namespace {
 
@@ -25,10 +25,7 @@ QImage MakeSaverSplashPicture() {
   QImage out = QImageFromImage(picture).convertToFormat(QImage::Format_RGB32);
   if (out.size() != QSize(kWidth, kHeight)) out = out.scaled(kWidth, kHeight);
   QPainter painter(&out);
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(20);
-  font.setBold(true);
-  painter.setFont(font);
+  painter.setFont(SaverFont());
   painter.setRenderHint(QPainter::TextAntialiasing);
   DrawVersion(painter, 22, 70, Qt::black);
   DrawVersion(painter, 21, 69, Qt::black);
