@@ -3,10 +3,12 @@
 #include <QCursor>
 #include <cstdlib>
 
+#include "audio/audio.h"
 #include "game/commands.h"
 #include "game/interface.h"
-#include "gamelist/help.h"
+#include "gamelist/layoutpreview.h"
 #include "gamelist/pictures.h"
+#include "graphics/display.h"
 #include "kestlib/random.h"
 #include "kestlib/ui/controls.h"
 #include "kestlib/ui/listview.h"
@@ -55,16 +57,25 @@ clGame* CreateTableGame(const clGameInfo& /*info*/) { return nullptr; }
 
 }  // namespace
 
-clGameList::clGameList() = default;
+clGameList::clGameList() : startSound([] { GameAudio().PlayShuffle(); }) {}
 
 clGameList::~clGameList() = default;
 
 bool clGameList::Initialize() {
+  // A list whose start of a game failed is initialised again by the game
+  // switch: its controls go first, or they would stay on the window.
+  if (list_) Terminate();
   clSettings& s = Settings();
   s.gameListShown = true;
   s.ActivateSolitaireTileSet();
   RegisterPictureResources();
+  // "clCache::GetInterfaceImage": the panel cannot be drawn.
+  if (!panel_.Load()) {
+    s.gameListShown = false;
+    return false;
+  }
   clInterface& ui = Interface();
+  ui.ClearStatusFields();
   menu_ = std::make_unique<clMenu>();
   if (menu_->TryLoad(kListMenu)) menu_->AttachTo(ui.MainWindow().Handle());
   list_ = std::make_unique<clListView>();
@@ -78,6 +89,9 @@ bool clGameList::Initialize() {
   listLabels_ = s.listLabels;
   played_ = s.played;
   recent_ = s.recent;
+  preview_ = std::make_unique<clLayoutPreview>();
+  if (!preview_->Create(ui.MainWindow().Handle(), area.left(), area.top() + clFilterPanel::kButtonsHeight))
+    preview_.reset();
   BuildToolBar();
   Rebuild();
   ReadColumns();
@@ -90,6 +104,7 @@ bool clGameList::Initialize() {
 void clGameList::Terminate() {
   SaveColumns();
   RemoveToolBar();
+  preview_.reset();
   if (list_) list_->Destroy();
   list_.reset();
   if (menu_) menu_->Destroy();
@@ -155,6 +170,23 @@ void clGameList::UpdateStatus() {
   status_ = entry ? SelectionStatus(*entry, Settings().climbMode) : CountStatus(RowCount());
   Interface().SetFirstStatusText(status_);
   UpdateMenus();
+  UpdatePreview(entry);
+}
+
+void clGameList::UpdatePreview(const clListEntry* entry) {
+  if (!preview_) return;
+  const bool shown = entry && entry->matching && list_ && list_->IsVisible() &&
+                     preview_->Draw(LayoutIndex().FullPathOf(entry->variant));
+  if (shown)
+    preview_->Show();
+  else
+    preview_->Hide();
+}
+
+void clGameList::PlacePreview() {
+  if (!preview_) return;
+  const QRect area = Interface().GetGameArea();
+  preview_->Move(area.left(), area.top() + clFilterPanel::kButtonsHeight);
 }
 
 void clGameList::UpdateMenus() {
@@ -221,11 +253,11 @@ void clGameList::RandomGame() { StartRow(RandomRow(std::rand())); }
 
 int clGameList::RandomRow(int32_t seed) const { return PickRandomRow(SharedRandom(), seed, RowCount()); }
 
-void clGameList::ShowRules() { ShowHelp(gameinfo::kListHelp); }
+void clGameList::ShowRules() { Interface().ShowHelp(gameinfo::kListHelp); }
 
 void clGameList::FindMatch() {
   const clListEntry* entry = RowEntry(Selection());
-  if (entry) ShowHelp(entry->help);
+  if (entry) Interface().ShowHelp(entry->help);
 }
 
 void clGameList::Accept() { Rebuild(); }
@@ -269,6 +301,36 @@ void clGameList::UpdateLayout() {
   played_ = s.played;
   recent_ = s.recent;
   if (rebuild) Rebuild();
+  PlacePreview();
+  // A resize redraws the display's background over the panel.
+  PaintPanel();
+}
+
+// ---- the left panel
+
+void clGameList::Refresh() { PaintPanel(); }
+
+void clGameList::PaintPanel() {
+  if (!list_) return;
+  clInterface& ui = Interface();
+  const QRect area = ui.GetGameArea();
+  panel_.Paint(GameDisplay().Surface(), area.width(), area.height(), Settings().filter);
+  ui.InvalidateGameRect(0, 0, area.width(), area.height());
+}
+
+void clGameList::LeftButtonDown(int x, int y) {
+  if (panel_.Press(x, y)) PaintPanel();
+}
+
+void clGameList::MouseMove(int x, int y) {
+  if (panel_.Move(x, y)) PaintPanel();
+}
+
+void clGameList::LeftButtonUp(int x, int y) {
+  if (!panel_.Holding()) return;
+  const int button = panel_.Release(x, y);
+  if (button >= 0) SetFilter(button);
+  PaintPanel();
 }
 
 void clGameList::Notify(clNotification& n) {
@@ -325,6 +387,8 @@ void clGameList::ChangePlayer(const std::string& player) {
 void clGameList::BuildToolBar() {
   clToolBar* bar = Interface().ToolBar();
   if (!bar) return;
+  // Whatever the screen before left on the bar goes too.
+  ownsToolBar_ = true;
   RemoveToolBar();
   const clSettings& s = Settings();
   bar->AddSeparator(kPanelWidth);
@@ -344,13 +408,15 @@ void clGameList::BuildToolBar() {
   add(s.climbMode ? 17 : 18, cmd::kClimbMode, " Climb Mode ");
   add(0, cmd::kToolHelp, " Help ");
   add(1, cmd::kExit, " Exit ");
+  ownsToolBar_ = true;
 }
 
 void clGameList::RemoveToolBar() {
   if (players_) players_->Destroy();
   players_.reset();
   clToolBar* bar = Interface().ToolBar();
-  if (!bar) return;
+  if (!bar || !ownsToolBar_) return;
+  ownsToolBar_ = false;
   while (bar->ButtonCount() > 0)
     if (!bar->DeleteButton(bar->ButtonCount() - 1)) break;
 }
@@ -364,6 +430,8 @@ void clGameList::ShowList(bool show) {
   else
     list_->Hide();
   if (players_) show ? players_->Show() : players_->Hide();
+  if (!show && preview_) preview_->Hide();
+  if (show) UpdatePreview(RowEntry(Selection()));
 }
 
 bool clGameList::StartRow(int row) {
@@ -415,11 +483,16 @@ bool clGameList::StartLayout(int index) {
 
 bool clGameList::Install(clGame* game) {
   if (!game) return false;
+  if (startSound) startSound();
   clSettings& s = Settings();
   s.gameListShown = false;
+  // The new game builds its own tool bar; the list's must be gone by then.
+  const bool hadToolBar = ownsToolBar_;
+  RemoveToolBar();
   if (!game->Initialize()) {
     delete game;
     s.gameListShown = true;
+    if (hadToolBar) BuildToolBar();
     return false;
   }
   clInterface& ui = Interface();

@@ -3,16 +3,19 @@
 // object. It lists every tile matching layout and every game type of the
 // registry with the player's statistics, filters and sorts them, and starts
 // the chosen game, which then replaces it.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/game.h"
+#include "gamelist/filterpanel.h"
 #include "gamelist/gameinfo.h"
 
 class clListView;
 class clComboBox;
 class clMenu;
+class clLayoutPreview;
 
 class clGameList : public clGame {
  public:
@@ -30,7 +33,12 @@ class clGameList : public clGame {
   void FindMatch() override;
   void Accept() override;
   void ShowStatistics() override;
+  void LeftButtonDown(int x, int y) override;
+  void LeftButtonUp(int x, int y) override;
+  void MouseMove(int x, int y) override;
+  void DoubleClick(int x, int y) override { LeftButtonDown(x, y); }
   void UpdateLayout() override;
+  void Refresh() override;
   void Notify(clNotification& notification) override;
   void ChangePlayer(const std::string& player) override;
   bool IsGameList() override { return true; }
@@ -59,8 +67,15 @@ class clGameList : public clGame {
   bool Select(int row);
   clListView& List() { return *list_; }
   std::string StatusText() const { return status_; }
+  const clFilterPanel& Panel() const { return panel_; }
+  // Null before Initialize and after the list is left.
+  const clLayoutPreview* Preview() const { return preview_.get(); }
   // The row RandomGame would start with this seed.
   int RandomRow(int32_t seed) const;
+
+  // The start sound of a chosen game; the program's shuffle sound unless
+  // replaced.
+  std::function<void()> startSound;
 
  private:
   void ApplyView();
@@ -73,6 +88,9 @@ class clGameList : public clGame {
   void ReadColumns();
   void SaveColumns();
   void ShowList(bool show);
+  void PaintPanel();
+  void PlacePreview();
+  void UpdatePreview(const clListEntry* entry);
   void PopupMenu();
   bool StartEntry(const clListEntry& entry);
   bool StartLayout(int index);
@@ -83,7 +101,12 @@ class clGameList : public clGame {
   std::unique_ptr<clListView> list_;
   std::unique_ptr<clComboBox> players_;
   std::unique_ptr<clMenu> menu_;
+  std::unique_ptr<clLayoutPreview> preview_;
+  clFilterPanel panel_;
   std::string status_;
   bool listLabels_ = false;
+  // Whether the tool bar holds this screen's buttons (a game started from
+  // the list builds its own before the list is terminated).
+  bool ownsToolBar_ = false;
   int played_ = 0, recent_ = 0;
 };
