@@ -1,0 +1,170 @@
+// Start-up speed: the time from starting the program to the first paint of
+// its main window, which shows the game list. The program runs on a data
+// folder of its own with 40 layouts (the shipped ones and renamed copies)
+// and a player who exists already, so no dialog waits; TSLN_FIRST_PAINT_EXIT
+// makes it say so at that paint and end at once. One start per iteration.
+//
+// Offscreen by default; with QT_QPA_PLATFORM and DISPLAY set (Xvfb) the
+// program uses that platform instead.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kestlib/placement.h"
+#include "kestlib/registry.h"
+#include "matching/layoutfile.h"
+#include "playerdata/settings.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kLayouts = 40;
+constexpr const char* kPlayer = "Bench";
+constexpr int kTimeoutMs = 30000;
+
+fs::path g_root;
+
+fs::path MakeFolder(const fs::path& path) {
+  fs::create_directories(path);
+  fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace);
+  return path;
+}
+
+// The installed files, with the layouts copied and topped up to kLayouts
+// by renamed copies, so the index reads that many headers.
+void MakeDataFolder(const fs::path& data) {
+  const fs::path bin = TSLN_BIN_DIR;
+  MakeFolder(data);
+  for (const fs::directory_entry& entry : fs::directory_iterator(bin)) {
+    const std::string name = entry.path().filename().string();
+    if (name == "layouts" || name == "tsln") continue;
+    fs::create_symlink(entry.path(), data / name);
+  }
+  const fs::path layouts = MakeFolder(data / "layouts");
+  std::vector<fs::path> shipped;
+  for (const fs::directory_entry& entry : fs::directory_iterator(bin / "layouts")) {
+    if (entry.path().extension() == ".layout") shipped.push_back(entry.path());
+  }
+  std::sort(shipped.begin(), shipped.end());
+  for (const fs::path& file : shipped) fs::copy_file(file, layouts / file.filename());
+  int count = static_cast<int>(shipped.size()) + 1;  // with "tsln.layout"
+  for (std::size_t i = 0; count < kLayouts && !shipped.empty(); ++i, ++count) {
+    clLayoutData layout;
+    if (!layoutfile::Read(shipped[i % shipped.size()].string(), layout)) break;
+    layout.name = "Copy " + std::to_string(i + 1) + " " + layout.name;
+    layoutfile::Write((layouts / ("copy" + std::to_string(i + 1) + ".layout")).string(), layout);
+  }
+}
+
+// A private configuration holding one player, no help center at start and
+// a window placement, as after an earlier session.
+void MakeConfiguration(const fs::path& home) {
+  setenv("HOME", MakeFolder(home).c_str(), 1);
+  setenv("XDG_CONFIG_HOME", MakeFolder(home / "config").c_str(), 1);
+  setenv("XDG_DATA_HOME", MakeFolder(home / "data").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", MakeFolder(home / "run").c_str(), 1);
+  clSettings::CreatePlayer(kPlayer);
+  clRegistryKey options;
+  options.Create(clSettings::kOptionsKey);
+  options.WriteString("player", kPlayer);
+  options.WriteBool("help", false);
+  clWindowPlacement placement;
+  placement.length = sizeof placement;
+  placement.showCommand = 1;
+  placement.left = 100;
+  placement.top = 80;
+  placement.right = 100 + 800;
+  placement.bottom = 80 + 640;
+  options.WriteBinary("position", &placement, sizeof placement);
+}
+
+void Prepare() {
+  g_root = fs::temp_directory_path() / ("tsln-startup-bench-" + std::to_string(getpid()));
+  fs::remove_all(g_root);
+  MakeDataFolder(g_root / "data");
+  MakeConfiguration(g_root / "home");
+  setenv("TSLN_DATA_DIR", (g_root / "data").c_str(), 1);
+  setenv("TSLN_FIRST_PAINT_EXIT", "1", 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+}
+
+// One start: milliseconds to the first paint, or a negative number when the
+// program ended or hung without painting.
+double StartOnce() {
+  int out[2];
+  if (pipe(out) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  char program[] = TSLN_PROGRAM;
+  char* argv[] = {program, nullptr};
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  double ms = -1;
+  if (spawned == 0) {
+    std::string said;
+    pollfd wait{out[0], POLLIN, 0};
+    char buffer[64];
+    while (said.find("first paint") == std::string::npos && poll(&wait, 1, kTimeoutMs) > 0) {
+      const ssize_t n = read(out[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      said.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (said.find("first paint") != std::string::npos) {
+      ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    } else {
+      kill(pid, SIGKILL);
+    }
+    waitpid(pid, nullptr, 0);
+  }
+  close(out[0]);
+  return ms;
+}
+
+void BM_StartToFirstPaint(benchmark::State& state) {
+  // The first start writes the game list's first marks; later ones find them.
+  static const bool warm = StartOnce() >= 0;
+  if (!warm) {
+    state.SkipWithError("the program did not paint its window");
+    return;
+  }
+  for (auto _ : state) {
+    const double ms = StartOnce();
+    if (ms < 0) {
+      state.SkipWithError("the program did not paint its window");
+      break;
+    }
+    state.SetIterationTime(ms / 1000.0);
+  }
+}
+BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(31)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Prepare();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  fs::remove_all(g_root);
+  return 0;
+}
