@@ -53,7 +53,7 @@ bool EnterOptionsSubmenu(clMenu& menu, WindowHandle window, int fromEnd) {
 // The notification-area icon of the main window.
 class clInterface::TrayIcon {
  public:
-  explicit TrayIcon(clInterface& owner) : icon_(QApplication::windowIcon()) {
+  explicit TrayIcon(clInterface& owner) : owner_(owner), icon_(QApplication::windowIcon()) {
     if (icon_.icon().isNull()) icon_.setIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
     icon_.setToolTip(QStringLiteral("Tessellan"));
     QObject::connect(&icon_, &QSystemTrayIcon::activated, [&owner](QSystemTrayIcon::ActivationReason reason) {
@@ -62,13 +62,18 @@ class clInterface::TrayIcon {
     });
   }
   bool Add() {
+    if (owner_.hooks.trayIcon) return owner_.hooks.trayIcon(true);
     if (!QSystemTrayIcon::isSystemTrayAvailable()) return false;
     icon_.show();
     return icon_.isVisible();
   }
-  void Remove() { icon_.hide(); }
+  void Remove() {
+    if (owner_.hooks.trayIcon) owner_.hooks.trayIcon(false);
+    icon_.hide();
+  }
 
  private:
+  clInterface& owner_;
   QSystemTrayIcon icon_;
 };
 

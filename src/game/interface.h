@@ -31,6 +31,8 @@ struct clInterfaceHooks {
   std::function<void(int)> showHelp;                       // help topic by context number
   std::function<bool()> openLegend;                        // toggles the legend; false on failure
   std::function<bool()> rebuildLegend;                     // after a tile set change; false closes it
+  std::function<bool(bool)> trayIcon;                      // adds (true) or removes the taskbar icon in
+                                                           // place of the system's; false: not added
 };
 
 class clInterface {

@@ -1,8 +1,12 @@
 // The program's spine: command line, shortcut text, accelerators, the
-// interface's status fields, mouse rules and the exit paths.
+// interface's status fields, mouse rules, switching, the taskbar icon and
+// the exit paths.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "game/commandline.h"
 #include "game/commands.h"
@@ -102,7 +106,11 @@ class CountingGame : public clGame {
   }
   bool IsGameList() override { return list; }
   bool IsPaused() override { return paused; }
-  int presses = 0, doubleClicks = 0, releases = 0, terminated = 0, lastX = 0, lastY = 0;
+  void Pause() override {
+    paused = !paused;
+    ++pauses;
+  }
+  int presses = 0, doubleClicks = 0, releases = 0, terminated = 0, lastX = 0, lastY = 0, pauses = 0;
   bool list = false;
   bool paused = false;
 };
@@ -217,6 +225,133 @@ TEST_F(InterfaceTest, ExitFromTheListClosesTheWindow) {
   ui_.Exit();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(window_.IsValid());
+}
+
+// A game that writes what happens to it into a shared log, deletion too.
+class LoggingGame : public clGame {
+ public:
+  LoggingGame(std::vector<std::string>& log, std::string name, bool list)
+      : log_(log), name_(std::move(name)), list_(list) {}
+  ~LoggingGame() override { log_.push_back("delete " + name_); }
+  bool Initialize() override {
+    log_.push_back("initialize " + name_);
+    return true;
+  }
+  void Terminate() override { log_.push_back("terminate " + name_); }
+  bool IsGameList() override { return list_; }
+  bool StartGame(const std::string& type) override {
+    log_.push_back("start " + type);
+    return false;  // an unknown type
+  }
+  void OpenFile(const std::string& path) override { log_.push_back("open " + path); }
+
+ private:
+  std::vector<std::string>& log_;
+  std::string name_;
+  bool list_;
+};
+
+TEST_F(InterfaceTest, SwitchingEndsTheGameFirstAndAFailedStartShowsTheList) {
+  std::vector<std::string> log;
+  ui_.hooks.createGameList = [&log] { return new LoggingGame(log, "list", true); };
+  ui_.SwitchGame();  // without a current game nothing happens
+  EXPECT_TRUE(log.empty());
+
+  ui_.SetCurrent(new LoggingGame(log, "Klondike", false));
+  ui_.RequestGame("No Such Game", "");
+  ui_.SwitchGame();
+  EXPECT_EQ(log, (std::vector<std::string>{"terminate Klondike", "delete Klondike", "start No Such Game",
+                                           "initialize list"}));
+  ASSERT_NE(ui_.Current(), nullptr);
+  EXPECT_TRUE(ui_.Current()->IsGameList());
+
+  // From the list, a file alone is opened by the list itself.
+  log.clear();
+  ui_.RequestGame("", "saved.tsln");
+  ui_.SwitchGame();
+  EXPECT_EQ(log, std::vector<std::string>{"open saved.tsln"});
+  delete ui_.Current();
+}
+
+// The taskbar icon without a system tray: counts what the interface asks.
+struct FakeTray {
+  bool works = true;
+  bool shown = false;
+  int adds = 0;
+  std::function<bool(bool)> Hook() {
+    return [this](bool show) {
+      if (show) ++adds;
+      shown = show && works;
+      return shown;
+    };
+  }
+};
+
+TEST_F(InterfaceTest, MinimisingPausesAndHidesBehindTheIconOnlyWithTheOption) {
+  struct Case {
+    bool option;
+    bool trayWorks;
+    bool hidden;
+  };
+  for (const Case c : {Case{false, true, false}, Case{true, true, true}, Case{true, false, false}}) {
+    FakeTray tray;
+    tray.works = c.trayWorks;
+    ui_.hooks.trayIcon = tray.Hook();
+    Settings().taskbarIcon = c.option;
+    CountingGame game;
+    ui_.SetCurrent(&game);
+    ui_.MinimizeToTray();
+    EXPECT_TRUE(game.paused) << c.option << c.trayWorks;
+    EXPECT_EQ(ui_.IconShown(), c.hidden) << c.option << c.trayWorks;
+    EXPECT_EQ(window_.IsVisible(), !c.hidden) << c.option << c.trayWorks;
+    ui_.MinimizeToTray();  // shown already, or paused already: no second pause
+    EXPECT_EQ(game.pauses, 1);
+    ui_.RestoreFromTray();
+    ui_.SetCurrent(nullptr);
+  }
+  Settings().taskbarIcon = false;
+}
+
+TEST_F(InterfaceTest, ExitFromTheTrayIconClosesEvenFromAGame) {
+  FakeTray tray;
+  ui_.hooks.trayIcon = tray.Hook();
+  Settings().taskbarIcon = true;
+  CountingGame game;
+  ui_.SetCurrent(&game);
+  int lists = 0;
+  ui_.hooks.createGameList = [&lists] {
+    ++lists;
+    return nullptr;
+  };
+  ui_.MinimizeToTray();
+  ASSERT_TRUE(ui_.IconShown());
+  ui_.Exit();  // the tray menu's Exit
+  Settings().taskbarIcon = false;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(tray.shown);
+  EXPECT_FALSE(ui_.IconShown());
+  EXPECT_EQ(lists, 0);  // no way back to the game list
+  EXPECT_FALSE(window_.IsValid());
+}
+
+TEST_F(InterfaceTest, PlayFromTheTrayRestoresMaximisedAndAShellRestartAddsTheIconAgain) {
+  FakeTray tray;
+  ui_.hooks.trayIcon = tray.Hook();
+  Settings().taskbarIcon = true;
+  ui_.OnSize(2);  // maximised before it went
+  ui_.MinimizeToTray();
+  Settings().taskbarIcon = false;
+  ASSERT_TRUE(ui_.IconShown());
+  ui_.TrayNotify(1);  // the shell came back
+  EXPECT_EQ(tray.adds, 2);
+  EXPECT_TRUE(ui_.IconShown());
+  ui_.TrayNotify(513);  // a click on the icon, as the tray menu's Play does
+  EXPECT_FALSE(ui_.IconShown());
+  EXPECT_FALSE(tray.shown);
+  EXPECT_TRUE(window_.IsVisible());
+  EXPECT_TRUE(window_.IsMaximized());
+  ui_.TrayNotify(1);  // no icon: nothing to add
+  EXPECT_EQ(tray.adds, 2);
 }
 
 TEST_F(InterfaceTest, ScrollingMovesByLinesAndStopsAtTheLimits) {
