@@ -27,6 +27,7 @@
 #include "kestlib/ui/ui_test_support.h"
 #include "kestlib/ui/window.h"
 #include "matching/layoutindex.h"
+#include "matching/legend.h"
 #include "playerdata/settings.h"
 #include "shell/app.h"
 
@@ -288,6 +289,31 @@ TEST(StartTest, APlacementSavedMinimisedComesBackMaximisedOrNormal) {
       EXPECT_EQ(geometry, QRect(40, 30, 660, 520));
     }
   }
+}
+
+TEST(StartTest, TheLegendOpensAndClosesOnTheGameList) {
+  RemoveConfiguration();
+  PrepareQuietPlayer();
+  bool opened = false, closed = false;
+  std::string title;
+  EXPECT_EQ(RunProgram([&] {
+              EXPECT_TRUE(Interface().Current() && Interface().Current()->IsGameList());
+              RouteCommand(cmd::kLegend, 0, nullptr);  // F9
+              clLegend* legend = OpenLegendWindow();
+              opened = legend != nullptr;
+              if (legend) {
+                title = legend->Title();
+                ui_testing::Screenshot(legend->Sheet().Window().Handle(), "start_legend");
+              }
+              RouteCommand(cmd::kLegend, 0, nullptr);
+              ui_testing::Pump();
+              closed = OpenLegendWindow() == nullptr;
+              RouteCommand(cmd::kExit, 0, nullptr);
+            }),
+            0);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(title.rfind("Tile Legend [", 0), 0u) << title;
+  EXPECT_TRUE(closed);
 }
 
 }  // namespace
