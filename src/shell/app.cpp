@@ -67,6 +67,9 @@ void PlaceWindow(clWindow& main) {
   main.SetPlacement(placement);
   main.Show();
   if (placement.showCommand == kShowMaximized) main.ShowMaximized();
+  // The placement resized the window while it was hidden, when the bars do
+  // not count; the game area is only right now that they show.
+  Interface().Relayout();
 }
 
 }  // namespace

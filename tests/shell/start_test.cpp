@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QLineEdit>
 #include <QSettings>
@@ -216,6 +217,20 @@ void StorePlacement(const clWindowPlacement& placement) {
   options.WriteBinary("position", &placement, sizeof placement);
 }
 
+// The game list's view lies in the game area, below the tool bar.
+void ExpectListBelowToolBar() {
+  const int top = Interface().GetGameArea().top();
+  EXPECT_GT(top, 0);
+  int views = 0;
+  for (QAbstractItemView* view : MainWidget()->findChildren<QAbstractItemView*>()) {
+    if (!view->isVisible()) continue;
+    ++views;
+    const int y = view->mapToGlobal(QPoint(0, 0)).y() - Interface().MainWindow().ClientToScreen(QPoint(0, 0)).y();
+    EXPECT_GE(y, top);
+  }
+  EXPECT_EQ(views, 1);
+}
+
 TEST(StartTest, TheWindowComesBackWhereItWasLeft) {
   RemoveConfiguration();
   PrepareQuietPlayer();
@@ -231,10 +246,12 @@ TEST(StartTest, TheWindowComesBackWhereItWasLeft) {
   EXPECT_EQ(stored.length, 44u);
   EXPECT_EQ(QRect(QPoint(stored.left, stored.top), QPoint(stored.right - 1, stored.bottom - 1)), moved);
 
-  // Back at that place; then maximised and closed.
+  // Back at that place, the game list laid out below the tool bar; then
+  // maximised and closed.
   QRect restored;
   EXPECT_EQ(RunProgram([&] {
               restored = MainWidget()->geometry();
+              ExpectListBelowToolBar();
               MainWidget()->showMaximized();
               QCoreApplication::processEvents();
               RouteCommand(cmd::kExit, 0, nullptr);
