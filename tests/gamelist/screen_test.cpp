@@ -5,7 +5,9 @@
 // test-output/screenshots.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <set>
@@ -282,6 +284,23 @@ TEST_F(Screen, TheSelectedLayoutIsPreviewedBelowTheButtons) {
   ASSERT_TRUE(List().Select(RowOf("Pelmanism")));
   EXPECT_FALSE(preview->IsShown());
   EXPECT_EQ(List().StatusText(), " Pelmanism [Memory type]");
+}
+
+TEST_F(Screen, AClickOnARowSelectsItInEveryView) {
+  for (int v = 0; v < 4; ++v) {
+    List().SetView(v);
+    List().Select(-1);
+    QAbstractItemView* view = nullptr;
+    for (auto* w : Interface().MainWindow().Handle()->findChildren<QAbstractItemView*>())
+      if (!w->inherits("QHeaderView") && w->isVisible()) view = w;
+    ASSERT_NE(view, nullptr);
+    const int row = RowOf("Bridge Path");
+    const QRect rect = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(List().Selection(), row) << "view " << v;
+    EXPECT_EQ(List().StatusText(), " Bridge Path [Tile Matching]") << "view " << v;
+    EXPECT_TRUE(List().Preview()->IsShown()) << "view " << v;
+  }
 }
 
 TEST_F(Screen, StartByNameFindsTableRowsLayoutsFilesAndPaths) {

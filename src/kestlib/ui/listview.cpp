@@ -49,6 +49,8 @@ class ListViewWidget : public QStackedWidget {
     icons_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     details_->setSelectionMode(QAbstractItemView::SingleSelection);
     icons_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A click on an icon selects its whole row, as the details view does.
+    icons_->setSelectionBehavior(QAbstractItemView::SelectRows);
     details_->header()->setSectionsClickable(sortable);
     details_->header()->setSectionsMovable(false);
     details_->header()->setStretchLastSection(false);
@@ -75,10 +77,13 @@ class ListViewWidget : public QStackedWidget {
         SendNotify(this, notify::kRightClick, index.isValid() ? index.row() : -1);
       });
     }
-    QObject::connect(details_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                     [this](const QModelIndex& current, const QModelIndex&) {
-                       if (!quiet_) SendNotify(this, notify::kItemChanged, current.isValid() ? current.row() : -1);
-                     });
+    // After the selection itself changed (a click makes the row current
+    // first and selects it after), so the owner reads the new selection.
+    QObject::connect(details_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+      if (quiet_) return;
+      const QModelIndex current = details_->selectionModel()->currentIndex();
+      SendNotify(this, notify::kItemChanged, current.isValid() ? current.row() : -1);
+    });
     ApplyView(clListView::kDetails);
   }
 
