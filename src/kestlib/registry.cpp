@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFileDevice>
 #include <QIODevice>
@@ -184,7 +185,10 @@ QString UnescapedValue(const QByteArray& text) {
         ++i;
       }
       flush();
-      out += QChar(static_cast<char16_t>(value & 0xFFFF));
+      // Half of a surrogate pair alone is no character; it could not be
+      // written back as it was read.
+      const auto unit = static_cast<char16_t>(value & 0xFFFF);
+      out += QChar::isSurrogate(unit) ? QChar(QChar::ReplacementCharacter) : QChar(unit);
     } else if (e != '\n' && e != '\r') {
       pending += e;
     }
@@ -215,7 +219,11 @@ bool Read(QIODevice& device, QSettings::SettingsMap& map) {
     }
     const qsizetype equals = line.indexOf('=');
     if (equals <= 0) continue;  // not a value line: skipped, the rest still counts
-    map.insert(section + UnescapedKey(line.left(equals).trimmed()), DecodedValue(line.mid(equals + 1)));
+    // Keys as QSettings looks them up: no empty parts between slashes.
+    const QString key = (section + UnescapedKey(line.left(equals).trimmed()))
+                            .split(QLatin1Char('/'), Qt::SkipEmptyParts)
+                            .join(QLatin1Char('/'));
+    if (!key.isEmpty()) map.insert(key, DecodedValue(line.mid(equals + 1)));
   }
   return true;
 }
@@ -491,4 +499,18 @@ bool clRegistryKey::DeleteSubKey(const std::string& name) {
   s.remove(sub);
   dirty_ = true;
   return true;
+}
+
+bool kest::SettingsTextRoundTrips(const std::string& text) {
+  QByteArray bytes = QByteArray::fromStdString(text);
+  QBuffer first(&bytes);
+  QSettings::SettingsMap decoded;
+  if (!first.open(QIODevice::ReadOnly) || !ini::Read(first, decoded)) return false;
+  QByteArray encoded;
+  QBuffer second(&encoded);
+  if (!second.open(QIODevice::WriteOnly) || !ini::Write(second, decoded)) return false;
+  second.close();
+  QSettings::SettingsMap again;
+  if (!second.open(QIODevice::ReadOnly) || !ini::Read(second, again)) return false;
+  return again == decoded;
 }

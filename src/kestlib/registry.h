@@ -55,3 +55,9 @@ class clRegistryKey {
   bool writable_ = false;
   bool dirty_ = false;
 };
+
+namespace kest {
+// Decodes the text of a settings file, encodes what it holds again and
+// decodes that: false when the values differ. For the file's fuzz target.
+bool SettingsTextRoundTrips(const std::string& text);
+}  // namespace kest
