@@ -152,6 +152,29 @@ TEST_F(SaverWindowTest, InputEndsOnlyPastJitter) {
   EXPECT_EQ(ends, 3);  // the preview ignores input
 }
 
+// A foreign window that grows or shrinks: the display is made again at the
+// new size with the settings the saver already had.
+TEST_F(SaverWindowTest, ResizeMakesTheDisplayAgainWithTheSameSettings) {
+  WriteSettings(0, MakeColour(10, 20, 30), "tessel.jpg", "tilesets/shapes.tiles");
+  clSaverWindow window(false);
+  window.resize(320, 240);
+  window.show();
+  ASSERT_TRUE(window.Start());
+  window.Begin();
+  for (int i = 0; i < 5; ++i) window.TickNow();
+  window.Saver().settings.color = MakeColour(200, 0, 0);  // not saved: must stay in use
+  for (const QSize size : {QSize(500, 380), QSize(200, 150)}) {
+    ASSERT_TRUE(window.Resize(size.width(), size.height()));
+    EXPECT_EQ(window.size(), size);
+    EXPECT_EQ(window.Saver().display.Width(), size.width());
+    EXPECT_EQ(window.Saver().display.Height(), size.height());
+    EXPECT_EQ(window.Saver().settings.tileset, "tilesets/shapes.tiles");
+    EXPECT_EQ(window.Saver().display.Surface().Pixel(size.width() / 2, size.height() - 30) & 0xFFFFFF, 0xC80000u);
+    for (int i = 0; i < 20; ++i) window.TickNow();
+  }
+  window.Stop();
+}
+
 TEST_F(SaverWindowTest, SplashPictureAndSize) {
   const QImage splash = MakeSaverSplashPicture();
   ASSERT_FALSE(splash.isNull());
