@@ -12,11 +12,14 @@
 
 #include "kestlib/file.h"
 #include "kestlib/registry.h"
+#include "playerdata/player_table.h"
 #include "test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::kPlayerDwords;
+using testing_support::kPlayerTexts;
 
 // Every test starts from an empty configuration of its own.
 class SettingsTest : public ::testing::Test {
@@ -47,25 +50,6 @@ class SettingsTest : public ::testing::Test {
   }
 
   fs::path home_;
-};
-
-// The player table: every value a new player gets, and its default.
-const std::map<std::string, uint32_t> kPlayerDwords = {
-    {"sounds", 1},         {"toolbar", 1},       {"statusbar", 1},     {"showtimer", 1},
-    {"datetime", 1},       {"autoscroll", 1},    {"taskbaricon", 0},   {"listlabels", 1},
-    {"gamelabels", 0},     {"autosave", 1},      {"prompt", 1},        {"blockdrag", 1},
-    {"animation", 1},      {"climbmode", 0},     {"forcevirtual", 0},  {"virtualwidth", 640},
-    {"virtualheight", 480}, {"background", 1},   {"color", 0x008000},  {"mintilewidth", 0},
-    {"maxtilewidth", 0},   {"mintileheight", 0}, {"maxtileheight", 0}, {"view", 0},
-    {"filter", 0},         {"sort", 0},          {"played", 5},        {"recent", 5},
-    {"online", 0},         {"timeout", 15},      {"guaranteed", 1},    {"Shading", 1},
-    {"DynamicShading", 1}, {"BlockShading", 0},  {"FreeShading", 0},   {"Highlighting", 0},
-    {"ShadeColor", 0x404040}, {"BlockColor", 0}, {"FreeColor", 0x80FFFF}, {"HighlightColor", 0x0000FF},
-    {"gridsize", 0},
-};
-const std::map<std::string, std::string> kPlayerTexts = {
-    {"tiles", "tsln.tiles"}, {"normal", "tsln.tiles"}, {"abstract", "tsln.tiles"}, {"image", "tsln.jpg"},
-    {"name", ""},            {"location", ""},         {"email", ""},
 };
 
 void ExpectPlayerDefaults(const std::string& keyPath) {

@@ -29,6 +29,7 @@
 #include "kestlib/ui/window.h"
 #include "matching/layoutindex.h"
 #include "matching/legend.h"
+#include "playerdata/player_table.h"
 #include "playerdata/settings.h"
 #include "shell/app.h"
 
@@ -98,22 +99,6 @@ std::map<std::string, QVariant> FileValues() {
 const std::string kOptions = "software/Vantrel/TSLN/2.0/options/";
 const std::string kPlayerKey = std::string("software/Vantrel/TSLN/2.0/players/") + kPlayer + "/";
 
-// The player values with their defaults, as the settings file writes them.
-const std::map<std::string, std::string> kPlayerDefaults = {
-    {"sounds", "1"},         {"toolbar", "1"},        {"statusbar", "1"},       {"showtimer", "1"},
-    {"datetime", "1"},       {"autoscroll", "1"},     {"taskbaricon", "0"},     {"listlabels", "1"},
-    {"gamelabels", "0"},     {"autosave", "1"},       {"prompt", "1"},          {"blockdrag", "1"},
-    {"animation", "1"},      {"climbmode", "0"},      {"tiles", "tsln.tiles"},  {"normal", "tsln.tiles"},
-    {"abstract", "tsln.tiles"}, {"forcevirtual", "0"}, {"virtualwidth", "640"}, {"virtualheight", "480"},
-    {"background", "1"},     {"color", "32768"},      {"image", "tsln.jpg"},    {"mintilewidth", "0"},
-    {"maxtilewidth", "0"},   {"mintileheight", "0"},  {"maxtileheight", "0"},   {"view", "0"},
-    {"filter", "0"},         {"sort", "0"},           {"played", "5"},          {"recent", "5"},
-    {"online", "0"},         {"name", ""},            {"location", ""},         {"email", ""},
-    {"timeout", "15"},       {"guaranteed", "1"},     {"Shading", "1"},         {"DynamicShading", "1"},
-    {"BlockShading", "0"},   {"FreeShading", "0"},    {"Highlighting", "0"},    {"ShadeColor", "4210752"},
-    {"BlockColor", "0"},     {"FreeColor", "8454143"}, {"HighlightColor", "255"}, {"gridsize", "0"},
-};
-
 // The statistics summary every game type and layout of a new player gets.
 const char* const kSummaryValues[] = {"GamesPlayed", "GamesWon",  "AverageScore", "BestTime",    "AverageTime",
                                       "ClimbGames",  "ClimbScore", "ClimbTime",   "LastTimeLow", "LastTimeHigh"};
@@ -181,7 +166,8 @@ TEST(StartTest, FirstStartCreatesThePlayerAndTheFileHoldsExactlyItsValues) {
   EXPECT_EQ(placement.showCommand, kShowNormal);
   EXPECT_EQ(QRect(QPoint(placement.left, placement.top), QPoint(placement.right - 1, placement.bottom - 1)), normal);
 
-  for (const auto& [name, text] : kPlayerDefaults) expect(kPlayerKey + name, text);
+  for (const auto& [name, value] : testing_support::kPlayerDwords) expect(kPlayerKey + name, std::to_string(value));
+  for (const auto& [name, text] : testing_support::kPlayerTexts) expect(kPlayerKey + name, text);
   for (const std::string& game : GameKeys()) {
     const std::string key = kPlayerKey + game + "/";
     for (const char* summary : kSummaryValues) {
