@@ -70,10 +70,10 @@ QWidget* MainWidget() { return Interface().MainWindow().Handle(); }
 // One run of the program: start-up, then `whileRunning` from inside the
 // message loop (it ends by closing the program); the loop's exit code, or
 // -100 when the start failed.
-int RunProgram(const std::function<void()>& whileRunning) {
+int RunProgram(const std::function<void()>& whileRunning, const std::string& commandLine = "") {
   // The splash's two seconds are of no interest here.
   Splash().wait = [](uint32_t) {};
-  if (!InitInstance("")) return -100;
+  if (!InitInstance(commandLine)) return -100;
   QTimer::singleShot(0, whileRunning);
   return RunMessageLoop();
 }
@@ -317,6 +317,45 @@ TEST(StartTest, TheLegendOpensAndClosesOnTheGameList) {
   EXPECT_TRUE(opened);
   EXPECT_EQ(title.rfind("Tile Legend [", 0), 0u) << title;
   EXPECT_TRUE(closed);
+}
+
+// A desktop shortcut's command line whose player was deleted: that player
+// comes back with the defaults, not the last player's values, and the
+// named game starts.
+TEST(StartTest, AShortcutForAnUnknownPlayerStartsItsGameWithTheDefaults) {
+  RemoveConfiguration();
+  PrepareQuietPlayer();
+  {
+    clRegistryKey ann;
+    ASSERT_TRUE(ann.Create(std::string(clSettings::kPlayersKey) + "\\" + kPlayer));
+    ann.WriteBool("sounds", false);
+    ann.WriteDword("played", 9);
+  }
+  std::string titleInGame;
+  bool sounds = false, inGame = false, backOnList = false;
+  int played = 0;
+  EXPECT_EQ(RunProgram(
+                [&] {
+                  sounds = Settings().sounds;
+                  played = Settings().played;
+                  QCoreApplication::sendPostedEvents();  // the switch to the named game
+                  inGame = Interface().Current() && !Interface().Current()->IsGameList();
+                  titleInGame = Interface().MainWindow().Text();
+                  RouteCommand(cmd::kExit, 0, nullptr);
+                  backOnList = Interface().Current() && Interface().Current()->IsGameList();
+                  RouteCommand(cmd::kExit, 0, nullptr);
+                },
+                "/p \"Zoe Quinn\" \"Standard\""),
+            0);
+  EXPECT_TRUE(sounds);
+  EXPECT_EQ(played, 5);
+  EXPECT_TRUE(inGame);
+  EXPECT_EQ(titleInGame, "TSLN 2.80: Standard [Zoe Quinn]");
+  EXPECT_TRUE(backOnList);
+  std::map<std::string, QVariant> values = FileValues();
+  EXPECT_EQ(values[kOptions + "player"].toString(), QStringLiteral("Zoe Quinn"));
+  EXPECT_EQ(values["software/Vantrel/TSLN/2.0/players/Zoe Quinn/played"].toString(), QStringLiteral("5"));
+  EXPECT_EQ(values[kPlayerKey + "played"].toString(), QStringLiteral("9"));  // the other player is kept
 }
 
 }  // namespace
