@@ -76,6 +76,7 @@ bool clGameList::Initialize() {
   }
   clInterface& ui = Interface();
   ui.ClearStatusFields();
+  GameDisplay().ClearBoard();
   menu_ = std::make_unique<clMenu>();
   if (menu_->TryLoad(kListMenu)) menu_->AttachTo(ui.MainWindow().Handle());
   list_ = std::make_unique<clListView>();

@@ -55,6 +55,9 @@ class clDisplay {
   // A game announces its board extent; false and no change when any number
   // is below 1. Loads another size when the tile size to use changes.
   bool SetBoard(int32_t columns, int32_t rows, int32_t levels, int32_t flag = 0);
+  // No board at all (the game list): the next Resize makes the area just
+  // the window, so the last game's extent leaves no scrolling behind.
+  void ClearBoard() { boardColumns_ = boardRows_ = boardLevels_ = boardFlag_ = 0; }
   // The window's client area changed: the area becomes at least the window
   // and large enough for the board at the smallest permitted size.
   void Resize(int32_t clientWidth, int32_t clientHeight);

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "game/interface.h"
+#include "graphics/display.h"
 #include "gamelist/gamelist.h"
 #include "gamelist/layoutpreview.h"
 #include "gamelist_fixture.h"
@@ -426,6 +427,19 @@ TEST_F(Screen, TheToolBarHoldsExactlyTheButtonsOfTheScreenShown) {
     EXPECT_EQ(Interface().FieldCount(), 0);
     Screenshot("toolbar-list-" + std::to_string(round + 1));
   }
+}
+
+// The last game's board must not make the list scroll.
+TEST_F(Screen, AfterABigLayoutInASmallWindowTheListNeedsNoScrolling) {
+  // Room for the list's 640 x 480 of game area, not for much more.
+  Interface().MainWindow().SetSize(760, 640);
+  matchtest::Pump();
+  ASSERT_NE(dynamic_cast<clMatch*>(Switch("Great Hall")), nullptr);
+  BackToList();
+  Screenshot("small-window-after-game");
+  EXPECT_FALSE(GameDisplay().VirtualScreenActive());
+  Interface().MainWindow().SetSize(980, 720);
+  matchtest::Pump();
 }
 
 TEST_F(Screen, HelpForTheSelection) {
