@@ -319,6 +319,11 @@ bool GroupExists(const QString& group) {
   return any;
 }
 
+// Another program (the game, the screen saver, its setup) may have written
+// the file since it was read: look again, as the registry would show it.
+// When nothing is pending and the file is unchanged this is one stat call.
+void Refresh() { Store().sync(); }
+
 }  // namespace
 
 std::string clRegistryKey::FilePath() {
@@ -360,6 +365,7 @@ bool clRegistryKey::Create(const std::string& path) {
   Close();
   group_ = GroupOf(path).toStdString();
   if (group_.empty()) return false;
+  Refresh();
   QSettings& s = Store();
   const QString marker = QString::fromStdString(group_) + QLatin1Char('/') + kMarker;
   if (!s.contains(marker)) {
@@ -373,7 +379,9 @@ bool clRegistryKey::Create(const std::string& path) {
 bool clRegistryKey::Open(const std::string& path) {
   Close();
   const QString group = GroupOf(path);
-  if (group.isEmpty() || !GroupExists(group)) return false;
+  if (group.isEmpty()) return false;
+  Refresh();
+  if (!GroupExists(group)) return false;
   group_ = group.toStdString();
   open_ = true;
   writable_ = false;

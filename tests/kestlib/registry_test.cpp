@@ -5,7 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -190,6 +192,49 @@ TEST(RegistryTest, AFailedWriteLeavesThePreviousFileAndReportsIt) {
   clRegistryKey key;
   ASSERT_TRUE(key.Create(parent));
   EXPECT_TRUE(key.DeleteSubKey("full"));
+}
+
+// A writer killed at any moment leaves either the previous file or a whole
+// new one, never a file cut short.
+TEST(RegistryTest, AWriterKilledMidwayLeavesAWholeFile) {
+  const std::string parent = "software\\Vantrel\\TSLN\\2.0";
+  const std::string file = clRegistryKey::FilePath();
+  const std::size_t size = 2 * 1024 * 1024;
+  for (int round = 0; round < 3; ++round) {
+    {
+      clRegistryKey key;
+      ASSERT_TRUE(key.Create(parent));
+      key.DeleteSubKey("killed");
+      ASSERT_TRUE(key.Close());
+    }
+    const std::string previous = FileText(file);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) {
+        clRegistryKey key;
+        if (!key.Create(parent + "\\killed")) _exit(4);
+        key.WriteString("v", std::string(size, static_cast<char>('a' + i % 26)));
+        key.Close();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(150 + 100 * round));
+    kill(child, SIGKILL);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+
+    const std::string text = FileText(file);
+    if (text == previous) continue;
+    // Parsed from a copy, so that Qt reads the file itself.
+    const auto copy = testing_support::ScratchFolder("registry-killed") / "copy.ini";
+    std::filesystem::copy_file(file, copy);
+    QSettings qt(QString::fromStdString(copy.string()), QSettings::IniFormat);
+    const std::string value = qt.value("software/Vantrel/TSLN/2.0/killed/v").toString().toStdString();
+    ASSERT_EQ(value.size(), size) << "round " << round;
+    EXPECT_EQ(value.find_first_not_of(value[0]), std::string::npos) << "round " << round;
+  }
+  clRegistryKey key;
+  ASSERT_TRUE(key.Create(parent));
+  EXPECT_TRUE(key.DeleteSubKey("killed"));
 }
 
 // The file keeps Qt's INI syntax both ways: what is written here reads back
