@@ -60,6 +60,14 @@ class SaverWindowTest : public ::testing::Test {
     ClearSaverKey();
     kest::SetFolder(kest::DataFolder());
   }
+  // Shows the window at w x h, makes its display and starts it.
+  static bool Run(clSaverWindow& window, int w, int h) {
+    window.resize(w, h);
+    window.show();
+    if (!window.Start()) return false;
+    window.Begin();
+    return true;
+  }
 };
 
 TEST_F(SaverWindowTest, DrawsTilesOverEachBackgroundKind) {
@@ -76,12 +84,9 @@ TEST_F(SaverWindowTest, DrawsTilesOverEachBackgroundKind) {
   for (const Case& c : cases) {
     WriteSettings(c.background, MakeColour(30, 90, 60), "tsln.jpg", c.tileset);
     clSaverWindow window(true);
-    window.resize(800, 600);
-    window.show();
-    ASSERT_TRUE(window.Start()) << c.name;
+    ASSERT_TRUE(Run(window, 800, 600)) << c.name;
     EXPECT_EQ(window.Saver().settings.tileset, c.tileset);
     EXPECT_EQ(window.Saver().display.BackgroundPictureUsed(), c.background >= 2) << c.name;
-    window.Begin();
     // Some ticks by hand, then the running timer for a while.
     for (int i = 0; i < 40; ++i) window.TickNow();
     QTest::qWait(1500);
@@ -109,10 +114,7 @@ TEST_F(SaverWindowTest, DamagedSetAndMissingPictureKeepTheSaverRunning) {
   WriteSettings(3, MakeColour(120, 20, 20), "missing-picture.jpg", "saver-test-broken.tiles");
   {
     clSaverWindow window(true);
-    window.resize(640, 480);
-    window.show();
-    ASSERT_TRUE(window.Start());
-    window.Begin();
+    ASSERT_TRUE(Run(window, 640, 480));
     for (int i = 0; i < 60; ++i) window.TickNow();
     EXPECT_TRUE(window.Saver().display.TileSet().IsLoaded());
     EXPECT_EQ(window.Saver().settings.tileset, "tsln.tiles");
@@ -157,10 +159,7 @@ TEST_F(SaverWindowTest, InputEndsOnlyPastJitter) {
 TEST_F(SaverWindowTest, ResizeMakesTheDisplayAgainWithTheSameSettings) {
   WriteSettings(0, MakeColour(10, 20, 30), "tessel.jpg", "tilesets/shapes.tiles");
   clSaverWindow window(false);
-  window.resize(320, 240);
-  window.show();
-  ASSERT_TRUE(window.Start());
-  window.Begin();
+  ASSERT_TRUE(Run(window, 320, 240));
   for (int i = 0; i < 5; ++i) window.TickNow();
   window.Saver().settings.color = MakeColour(200, 0, 0);  // not saved: must stay in use
   for (const QSize size : {QSize(500, 380), QSize(200, 150)}) {
