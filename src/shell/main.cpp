@@ -5,6 +5,7 @@
 #include "playerdata/settings.h"
 #include "shell/app.h"
 #include "shell/crash.h"
+#include "shell/termination.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   try {
     if (!InitInstance(JoinArguments(args))) return 1;
+    CloseOnTermination();
     return RunMessageLoop();
   } catch (const clException& e) {
     return ReportFault(e, Settings().supportAddress, &ShowMessageBox);

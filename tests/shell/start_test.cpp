@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QTimer>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -32,6 +33,7 @@
 #include "playerdata/player_table.h"
 #include "playerdata/settings.h"
 #include "shell/app.h"
+#include "shell/termination.h"
 
 namespace {
 
@@ -356,6 +358,33 @@ TEST(StartTest, AShortcutForAnUnknownPlayerStartsItsGameWithTheDefaults) {
   EXPECT_EQ(values[kOptions + "player"].toString(), QStringLiteral("Zoe Quinn"));
   EXPECT_EQ(values["software/Vantrel/TSLN/2.0/players/Zoe Quinn/played"].toString(), QStringLiteral("5"));
   EXPECT_EQ(values[kPlayerKey + "played"].toString(), QStringLiteral("9"));  // the other player is kept
+}
+
+// The session ending while a game and a dialog are open: the program still
+// closes in order, with the window's place saved.
+TEST(StartTest, ATerminationRequestClosesInOrderFromAGameAndADialog) {
+  RemoveConfiguration();
+  PrepareQuietPlayer();
+  CloseOnTermination();
+  const QRect moved(60, 50, 720, 580);
+  bool inGame = false, helpCenterEnded = false;
+  EXPECT_EQ(RunProgram(
+                [&] {
+                  QCoreApplication::sendPostedEvents();  // the switch to the named game
+                  inGame = Interface().Current() && !Interface().Current()->IsGameList();
+                  MainWidget()->setGeometry(moved);
+                  std::raise(SIGTERM);
+                  RouteCommand(cmd::kHelpCenter, 0, nullptr);  // modal: the request has to end it first
+                  helpCenterEnded = true;
+                },
+                "Standard"),
+            0);
+  EXPECT_TRUE(inGame);
+  EXPECT_TRUE(helpCenterEnded);
+  EXPECT_FALSE(Interface().MainWindow().IsValid());
+  const clWindowPlacement stored = PlacementOf(FileValues()[kOptions + "position"]);
+  EXPECT_EQ(stored.length, 44u);
+  EXPECT_EQ(QRect(QPoint(stored.left, stored.top), QPoint(stored.right - 1, stored.bottom - 1)), moved);
 }
 
 }  // namespace
