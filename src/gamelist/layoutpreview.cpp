@@ -1,17 +1,15 @@
 #include "gamelist/layoutpreview.h"
 
-#include <QVariant>
-#include <QWidget>
 #include <cmath>
 #include <memory>
 
+#include "gamelist/picturewindow.h"
 #include "graphics/device.h"
 #include "matching/layout.h"
 
 namespace {
 
 constexpr const char* kClassName = "TSLNPreviewClass";
-constexpr const char* kPictureProperty = "tslnPicture";
 
 struct clPreviewTile {
   int x, w, h;
@@ -36,20 +34,7 @@ clLayoutPreview::Scale clLayoutPreview::ChooseScale(int columns, int rows, int l
 }
 
 intptr_t clLayoutPreview::Procedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  if (message == msg::kCreate) {
-    window->setProperty(kPictureProperty, QVariant::fromValue(reinterpret_cast<void*>(lParam)));
-    return 0;
-  }
-  if (message == msg::kPaint) {
-    clWindow w(window);
-    QRect damaged;
-    if (w.BeginPaint(&damaged)) {
-      const auto* picture = static_cast<const clImage*>(window->property(kPictureProperty).value<void*>());
-      if (picture && !picture->IsEmpty()) w.PaintFrom(*picture, damaged, damaged.x(), damaged.y());
-      w.EndPaint();
-    }
-    return 0;
-  }
+  if (PictureWindowMessage(window, message, lParam)) return 0;
   return DefaultWindowProc(window, message, wParam, lParam);
 }
 

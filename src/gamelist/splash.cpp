@@ -5,9 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
-#include <QVariant>
-#include <QWidget>
 
+#include "gamelist/picturewindow.h"
 #include "graphics/device.h"
 #include "kestlib/random.h"
 #include "kestlib/ui/textpainter.h"
@@ -17,7 +16,6 @@ namespace {
 
 constexpr const char* kClassName = "TSLNSplashClass";
 constexpr const char* kVersion = "2.80";
-constexpr const char* kPictureProperty = "tslnPicture";
 
 // Waits while still answering paint requests, so the picture stays whole.
 void WaitPainting(uint32_t milliseconds) {
@@ -36,20 +34,7 @@ clSplash::clSplash() : clock(TickCount), wait(WaitPainting) {}
 clSplash::~clSplash() { Remove(); }
 
 intptr_t clSplash::Procedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  if (message == msg::kCreate) {
-    window->setProperty(kPictureProperty, QVariant::fromValue(reinterpret_cast<void*>(lParam)));
-    return 0;
-  }
-  if (message == msg::kPaint) {
-    clWindow w(window);
-    QRect damaged;
-    if (w.BeginPaint(&damaged)) {
-      const auto* picture = static_cast<const clImage*>(window->property(kPictureProperty).value<void*>());
-      if (picture && !picture->IsEmpty()) w.PaintFrom(*picture, damaged, damaged.x(), damaged.y());
-      w.EndPaint();
-    }
-    return 0;
-  }
+  if (PictureWindowMessage(window, message, lParam)) return 0;
   if (message == msg::kClose) return 0;  // only start-up ends the splash
   return DefaultWindowProc(window, message, wParam, lParam);
 }

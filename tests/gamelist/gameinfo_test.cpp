@@ -171,26 +171,21 @@ TEST(MostRecent, TakesTheLatestThenEveryOtherGamePlayedToday) {
   entries[2].lastPlayed = DaysAgo(1, 23);
   entries[3].lastPlayed = DaysAgo(0, 1);
   entries[4].lastPlayed = DaysAgo(30);
-  MarkMostRecent(entries, 1, today);
-  std::set<std::string> marked;
-  for (const auto& e : entries)
-    if (e.mostRecent) marked.insert(e.name);
-  EXPECT_EQ(marked, (std::set<std::string>{"g0", "g1", "g3"}));
-
-  // Three asked for: the three latest, all of today, and no more.
-  for (auto& e : entries) e.mostRecent = false;
-  MarkMostRecent(entries, 3, today);
-  marked.clear();
-  for (const auto& e : entries)
-    if (e.mostRecent) marked.insert(e.name);
-  EXPECT_EQ(marked, (std::set<std::string>{"g0", "g1", "g3"}));
-  // Four: yesterday's joins; never played ones never.
-  for (auto& e : entries) e.mostRecent = false;
-  MarkMostRecent(entries, 4, today);
-  marked.clear();
-  for (const auto& e : entries)
-    if (e.mostRecent) marked.insert(e.name);
-  EXPECT_EQ(marked, (std::set<std::string>{"g0", "g1", "g2", "g3"}));
+  auto marked = [&](int32_t recent) {
+    for (auto& e : entries) e.mostRecent = false;
+    MarkMostRecent(entries, recent, today);
+    std::set<std::string> names;
+    for (const auto& e : entries)
+      if (e.mostRecent) names.insert(e.name);
+    return names;
+  };
+  // One asked for: the latest and every other game of today.
+  EXPECT_EQ(marked(1), (std::set<std::string>{"g0", "g1", "g3"}));
+  // Three: the three latest, all of today, and no more.
+  EXPECT_EQ(marked(3), (std::set<std::string>{"g0", "g1", "g3"}));
+  // Four: yesterday's joins; a game never played never does.
+  EXPECT_EQ(marked(4), (std::set<std::string>{"g0", "g1", "g2", "g3"}));
+  EXPECT_EQ(marked(0), (std::set<std::string>{"g0", "g1", "g2", "g3", "g4"}));
 
   std::vector<clListEntry> unplayed = Games({0, 0});
   MarkMostRecent(unplayed, 0, today);
