@@ -158,7 +158,9 @@ TEST(StartTest, FirstStartCreatesThePlayerAndTheFileHoldsExactlyItsValues) {
   for (const char* name : {"colors", "position"}) expected.insert(kOptions + name);
   expect(kOptions + "player", kPlayer);
   expect(kOptions + "help", "1");
-  expect(kOptions + "path", kest::DataFolder());
+  expected.insert(kOptions + "path");
+  EXPECT_EQ(fs::weakly_canonical(values[kOptions + "path"].toString().toStdString()),
+            fs::weakly_canonical(kest::DataFolder()));
   const QByteArray colours = values[kOptions + "colors"].toByteArray();
   ASSERT_EQ(colours.size(), 64);
   EXPECT_EQ(std::memcmp(colours.constData() + 4 * 2, "\x00\x80\x00\x00", 4), 0);  // (0, 128, 0) third
