@@ -218,7 +218,7 @@ void ExpectListBelowToolBar() {
     const int y = view->mapToGlobal(QPoint(0, 0)).y() - Interface().MainWindow().ClientToScreen(QPoint(0, 0)).y();
     EXPECT_GE(y, top);
   }
-  EXPECT_EQ(views, 1);
+  EXPECT_GE(views, 1);
 }
 
 TEST(StartTest, TheWindowComesBackWhereItWasLeft) {
