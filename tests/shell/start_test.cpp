@@ -1,12 +1,12 @@
 // The whole program started in this process as a player meets it: an empty
 // configuration, the name dialog, the main window with the game list and a
-// clean close, then the settings file it leaves; and later starts that find
-// the window where the last one left it.
+// clean close, then the settings file it leaves; later starts that find the
+// window where the last one left it; the legend, a shortcut's command line
+// and a termination request from outside.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QDialog>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTimer>
@@ -25,7 +25,6 @@
 #include "gamelist/splash.h"
 #include "kestlib/file.h"
 #include "kestlib/registry.h"
-#include "kestlib/ui/message.h"
 #include "kestlib/ui/ui_test_support.h"
 #include "kestlib/ui/window.h"
 #include "matching/layoutindex.h"
