@@ -130,16 +130,19 @@ TEST(StartTest, FirstStartCreatesThePlayerAndTheFileHoldsExactlyItsValues) {
   std::string title;
   bool listShown = false;
   QRect normal;
+  QSize gameArea;
   const int code = RunProgram([&] {
     title = Interface().MainWindow().Text();
     listShown = Interface().Current() && Interface().Current()->IsGameList() && MainWidget()->isVisible();
     normal = MainWidget()->geometry();
+    gameArea = Interface().GetGameArea().size();
     // The window's close box, as a player would end it.
     MainWidget()->close();
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(title, std::string("Tessellan 2.80 [") + kPlayer + "]");
   EXPECT_TRUE(listShown);
+  EXPECT_EQ(gameArea, QSize(640, 480));  // the first window is sized around the game area
   EXPECT_FALSE(Interface().MainWindow().IsValid());
   EXPECT_TRUE(fs::is_directory(fs::path(kest::DataFilePath("x", kPlayer)).parent_path()));
 
