@@ -136,6 +136,7 @@ TEST(StartTest, FirstStartCreatesThePlayerAndTheFileHoldsExactlyItsValues) {
     listShown = Interface().Current() && Interface().Current()->IsGameList() && MainWidget()->isVisible();
     normal = MainWidget()->geometry();
     gameArea = Interface().GetGameArea().size();
+    ui_testing::Screenshot(MainWidget(), "start_main_window");
     // The window's close box, as a player would end it.
     MainWidget()->close();
   });
