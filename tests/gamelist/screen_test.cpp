@@ -10,10 +10,13 @@
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "game/interface.h"
+#include "graphics/device.h"
 #include "graphics/display.h"
+#include "matching/layout.h"
 #include "gamelist/gamelist.h"
 #include "gamelist/layoutpreview.h"
 #include "gamelist_fixture.h"
@@ -301,6 +304,52 @@ TEST_F(Screen, AClickOnARowSelectsItInEveryView) {
     EXPECT_EQ(List().Selection(), row) << "view " << v;
     EXPECT_EQ(List().StatusText(), " Bridge Path [Tile Matching]") << "view " << v;
     EXPECT_TRUE(List().Preview()->IsShown()) << "view " << v;
+  }
+}
+
+// One place, centred: the tile picture's own outline lands where the scale
+// and the centring put it.
+TEST_F(Screen, APreviewCentresTheLayoutAtItsScale) {
+  struct Case {
+    std::vector<clPlacePosition> places;
+    int picture, w, h;  // the tile picture at x = 800 + 16 * picture
+  } cases[] = {
+      {{{0, 0, 0}}, 0, 16, 20},
+      {Block(8, 1, 1), 1, 12, 16},   // 15 columns: 9-pixel steps
+      {Block(10, 1, 1), 2, 8, 12},   // 19 columns: 6-pixel steps
+  };
+  const std::filesystem::path dir = testing_support::ScratchFolder("screen-preview");
+  for (const Case& c : cases) {
+    const std::string path = (dir / ("p" + std::to_string(c.picture) + ".layout")).string();
+    ASSERT_TRUE(layoutfile::Write(path, placelist::MakeLayout(c.places, "P", 0)));
+    clLayout board;
+    ASSERT_TRUE(board.LoadFile(path));
+    const clLayoutPreview::Scale scale = clLayoutPreview::ChooseScale(board.Columns(), board.Rows(), board.Levels());
+    ASSERT_EQ(scale.picture, c.picture) << board.Columns() << " columns";
+    clLayoutPreview preview;
+    ASSERT_TRUE(preview.Create(Interface().MainWindow().Handle(), 0, 0));
+    ASSERT_TRUE(preview.Draw(path));
+    // Where the first place must start.
+    const int levels = board.Levels();
+    const int x0 = levels / 2 + (164 - (levels + scale.stepX * board.Columns())) / 2;
+    const int y0 = levels / 2 + (128 - (levels + scale.stepY * board.Rows())) / 2;
+    // The outline of what differs from the green, against the picture's own.
+    clImage tile;
+    ASSERT_TRUE(clCache::GetInterfaceImage(tile, 800 + 16 * c.picture, 362, c.w, c.h));
+    auto outline = [](const clImage& image, auto differs) {
+      QRect box;
+      for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+          if (differs(image.PixelAt(x, y))) box |= QRect(x, y, 1, 1);
+      return box;
+    };
+    const QRect own = outline(tile, [](const uint8_t* p) { return p[3] > 0; });
+    const QRect drawn = outline(preview.Picture(), [](const uint8_t* p) { return !(p[0] == 0 && p[1] == 128 && p[2] == 0); });
+    ASSERT_FALSE(own.isEmpty());
+    EXPECT_EQ(drawn.topLeft(), own.topLeft() + QPoint(x0, y0)) << "picture " << c.picture;
+    if (c.places.size() == 1) {
+      EXPECT_EQ(drawn.size(), own.size());
+    }
   }
 }
 
