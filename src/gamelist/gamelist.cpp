@@ -79,6 +79,8 @@ bool clGameList::Initialize() {
   GameDisplay().ClearBoard();
   menu_ = std::make_unique<clMenu>();
   if (menu_->TryLoad(kListMenu)) menu_->AttachTo(ui.MainWindow().Handle());
+  // The title still names the game just left.
+  UpdateTitle();
   list_ = std::make_unique<clListView>();
   const QRect area = ui.GetGameArea();
   if (!list_->CreateChild(ui.MainWindow().Handle(), area, true, kListId)) {

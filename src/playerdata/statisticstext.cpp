@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
 
 #include "kestlib/text.h"
@@ -41,8 +42,12 @@ std::string FormatDatePlayed(const clSystemTime& when) {
   const QTime time(when.hour, when.minute);
   if (!date.isValid() || !time.isValid()) return {};
   const QLocale locale;
+  // Some locales (the C locale among them) show seconds in their short time
+  // form; the column shows hours and minutes only.
+  QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
+  timeFormat.remove(QRegularExpression(QStringLiteral("[:.]s+|s+[:.]?")));
   return kest::Format("%s %s", locale.toString(date, QLocale::ShortFormat).toStdString().c_str(),
-                      locale.toString(time, QLocale::ShortFormat).toStdString().c_str());
+                      locale.toString(time, timeFormat.trimmed()).toStdString().c_str());
 }
 
 std::vector<clListColumn> ResultListColumns(bool showDate) {

@@ -466,6 +466,8 @@ TEST_F(Screen, TheToolBarHoldsExactlyTheButtonsOfTheScreenShown) {
     ASSERT_NE(dynamic_cast<clMatch*>(Switch("Alpha")), nullptr);
     EXPECT_EQ(VisibleCombos(), 0);
     EXPECT_EQ(VisibleLists(), 0);
+    const std::string gameTitle = Interface().MainWindow().Text();
+    EXPECT_EQ(gameTitle.rfind("TSLN 2.80: Alpha [", 0), 0u) << gameTitle;
     if (gameButtons < 0) gameButtons = bar->ButtonCount();
     EXPECT_EQ(bar->ButtonCount(), gameButtons);
     EXPECT_GT(gameButtons, 10);
@@ -474,6 +476,8 @@ TEST_F(Screen, TheToolBarHoldsExactlyTheButtonsOfTheScreenShown) {
     EXPECT_EQ(bar->ButtonCount(), listButtons);
     EXPECT_EQ(VisibleCombos(), 1);
     EXPECT_EQ(Interface().FieldCount(), 0);
+    // The title names the player again, not the game just left.
+    EXPECT_EQ(Interface().MainWindow().Text().rfind("Tessellan 2.80 [", 0), 0u) << Interface().MainWindow().Text();
     Screenshot("toolbar-list-" + std::to_string(round + 1));
   }
 }

@@ -151,6 +151,13 @@ TEST(StatisticsTextTest, DatePlayedColumnFollowsTheSetting) {
   EXPECT_NE(rows[0].texts[3].find("8:15"), std::string::npos);
   EXPECT_EQ(rows[0].texts[3].find("42"), std::string::npos);  // no seconds
   EXPECT_EQ(FormatDatePlayed(Date(2024, 13, 1)), "");
+  // Locales whose short time form carries seconds still show none.
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+    QLocale::setDefault(locale);
+    const std::string text = FormatDatePlayed(Date(2024, 5, 1, 20, 15, 42));
+    EXPECT_NE(text.find("20:15"), std::string::npos) << text;
+    EXPECT_EQ(text.find("42"), std::string::npos) << text;
+  }
   QLocale::setDefault(QLocale::system());
 }
 
