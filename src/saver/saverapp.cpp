@@ -5,13 +5,12 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
-#include <QSocketNotifier>
 #include <QWindow>
 #include <csignal>
-#include <unistd.h>
 #include <memory>
 #include <vector>
 
+#include "kestlib/signals.h"
 #include "kestlib/ui/window.h"
 #include "saver/foreignwindow.h"
 #include "saver/saverwindow.h"
@@ -46,26 +45,9 @@ void ShowSplash(clSaverWindow* window, std::function<void()> after) {
 // saver would run on.
 void EndSaver() { QCoreApplication::exit(0); }
 
-int gSignalPipe[2] = {-1, -1};
-
-void OnTerminate(int) {
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t n = write(gSignalPipe[1], &byte, 1);
-}
-
 // xscreensaver and the session end a hack with SIGTERM: leave the loop in
 // order so the settings are still saved.
-void QuitOnTerminate() {
-  if (gSignalPipe[0] >= 0 || pipe(gSignalPipe) != 0) return;
-  auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, qApp);
-  QObject::connect(notifier, &QSocketNotifier::activated, [] {
-    char byte = 0;
-    [[maybe_unused]] const ssize_t n = read(gSignalPipe[0], &byte, 1);
-    EndSaver();
-  });
-  std::signal(SIGTERM, OnTerminate);
-  std::signal(SIGINT, OnTerminate);
-}
+void QuitOnTerminate() { kest::CallOnSignals({SIGTERM, SIGINT}, &EndSaver); }
 
 int RunWindows(std::vector<std::unique_ptr<clSaverWindow>>& windows) {
   for (auto& w : windows) {
