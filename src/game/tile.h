@@ -34,3 +34,9 @@ struct clTile {
     return inPlay && other.inPlay && tileface::Matches(face, other.face);
   }
 };
+
+// Two tiles taken together: a removed pair, a hint, a selection.
+struct clTilePair {
+  int32_t a = 0, b = 0;
+  bool operator==(const clTilePair&) const = default;
+};

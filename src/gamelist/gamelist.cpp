@@ -16,7 +16,7 @@
 #include "kestlib/ui/toolbar.h"
 #include "matching/layoutfile.h"
 #include "matching/layoutindex.h"
-#include "matching/match.h"
+#include "matching/ui/match.h"
 #include "playerdata/hash.h"
 #include "playerdata/settings.h"
 #include "playerdata/statistics.h"
@@ -275,15 +275,17 @@ void clGameList::ShowStatistics() {
   view.page = kSetAll;
   view.climb = Settings().climbMode;
   if (entry->matching) {
+    view.layout = true;
     statistics.Load(entry->name, entry->name, false, Settings().playerName);
     view.hash = FileHash(LayoutIndex().FullPathOf(entry->variant));
     view.customLayout = LayoutIndex().KindOf(entry->variant) != layoutfile::kKindProtected;
   } else {
     const clGameInfo& info = GameTable()[static_cast<std::size_t>(entry->variant)];
     statistics.Load(info.key, info.name, false, Settings().playerName);
+    view.key = info.key;
     view.hash = StringHash(info.name);
   }
-  const clMatchServices services = DefaultMatchServices();
+  const clGameServices services = DefaultGameServices();
   if (services.showStatistics) services.showStatistics(view);
   Rebuild();
 }

@@ -17,11 +17,6 @@ struct clFaceRect {
 // The display's top-face rectangle of a tile; the board only hit-tests it.
 using FaceRectFn = std::function<clFaceRect(const clTile&)>;
 
-struct clTilePair {
-  int32_t a = 0, b = 0;
-  bool operator==(const clTilePair&) const = default;
-};
-
 struct clBoardStatus {
   int tiles = 0;    // places in play
   int matches = 0;  // pairs of free tiles in play with the same match class

@@ -5,129 +5,81 @@
 #include <memory>
 #include <limits>
 
+#include "game/gamefile.h"
 #include "kestlib/file.h"
 
 namespace savedgame {
 namespace {
 
-class Reader {
- public:
-  Reader(const uint8_t* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
-  std::size_t Left() const { return size_ - at_; }
-  bool Int(int32_t& value) {
-    if (Left() < 4) return false;
-    uint32_t u = 0;
-    for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(bytes_[at_ + static_cast<std::size_t>(i)]) << (8 * i);
-    value = static_cast<int32_t>(u);
-    at_ += 4;
-    return true;
+clSavedHistory ToSaved(const clMoveList& list) {
+  clSavedHistory saved;
+  saved.position = static_cast<int32_t>(list.Position());
+  saved.records.reserve(list.End());
+  for (std::size_t i = 0; i < list.End(); ++i) {
+    const clMove& m = list.At(i);
+    saved.records.push_back(m.isPair ? clSavedRecord::Pair(m.tileA, m.tileB) : clSavedRecord::Shuffle());
   }
-  bool Byte(uint8_t& value) {
-    if (Left() < 1) return false;
-    value = bytes_[at_++];
-    return true;
-  }
-  bool Skip(std::size_t n) {
-    if (Left() < n) return false;
-    at_ += n;
-    return true;
-  }
-  const uint8_t* Here() const { return bytes_ + at_; }
-
- private:
-  const uint8_t* bytes_;
-  std::size_t size_;
-  std::size_t at_ = 0;
-};
-
-void PutInt(std::vector<uint8_t>& out, int32_t value) {
-  const auto u = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(u >> (8 * i)));
+  return saved;
 }
 
-// count records of 8 bytes; each a pair or a shuffle mark.
-bool ReadRecords(Reader& in, int32_t count, std::vector<clSavedRecord>& records) {
-  if (count < 0 || static_cast<std::size_t>(count) > in.Left() / kRecordSize) return false;
-  records.resize(static_cast<std::size_t>(count));
-  for (clSavedRecord& r : records) {
-    if (!in.Int(r.a) || !in.Int(r.b)) return false;
-    if (!r.IsPair() && !r.IsShuffle()) return false;
-    if (r.IsShuffle()) r = clSavedRecord::Shuffle();
+void FromSaved(const clSavedHistory& saved, clMoveList& list) {
+  list.Empty();
+  for (const clSavedRecord& r : saved.records) {
+    if (r.IsShuffle()) {
+      list.AppendMark();
+    } else {
+      list.AppendPair(r.a, r.b);
+    }
   }
-  return true;
-}
-
-void PutRecords(std::vector<uint8_t>& out, const std::vector<clSavedRecord>& records) {
-  for (const clSavedRecord& r : records) {
-    PutInt(out, r.IsShuffle() ? -1 : r.a);
-    PutInt(out, r.IsShuffle() ? -1 : r.b);
-  }
-}
-
-bool ReadSnapshot(Reader& in, clSavedGame& game) {
-  int32_t end = 0, position = 0;
-  if (!in.Int(end) || !in.Int(position)) return false;
-  if (end < 0 || position < 0 || position > end) return false;
-  if (!ReadRecords(in, end, game.snapshot.records)) return false;
-  game.snapshot.position = position;
-  game.hasSnapshot = true;
-  return true;
+  list.SetPosition(static_cast<std::size_t>(std::max(saved.position, 0)));
 }
 
 }  // namespace
 
-bool Parse(const uint8_t* bytes, std::size_t size, clSavedGame& game) {
-  game = clSavedGame{};
-  if (!bytes || size < kHeaderSize) return false;
-  Reader in(bytes, size);
-  const auto* name = reinterpret_cast<const char*>(bytes);
-  game.name.assign(name, strnlen(name, kNameSize - 1));
-  in.Skip(kNameSize);
-  int32_t count = 0, position = 0;
-  in.Int(game.gameNumber);
-  in.Byte(game.guaranteed);
-  in.Skip(3);
-  in.Int(game.elapsed);
-  in.Int(count);
-  in.Int(position);
-  if (game.gameNumber < 1) return false;
-  game.guaranteed = game.guaranteed ? 1 : 0;
-  if (count < 0 || position < 0 || position > count) return false;
-  if (!ReadRecords(in, count, game.history.records)) return false;
-  game.history.position = position;
-  // Chunks to the end of the file: type and length, then the body.
-  while (in.Left() >= 8) {
-    int32_t type = 0, length = 0;
-    in.Int(type);
-    in.Int(length);
-    if (length < 0) break;
-    if (type == kChunkSnapshot) {
-      if (length < 8 || !ReadSnapshot(in, game)) return false;
-      if (!in.Skip(static_cast<std::size_t>(length) - 8)) break;
-    } else if (!in.Skip(static_cast<std::size_t>(length))) {
-      break;
-    }
-  }
-  return true;
+clSavedGame FromFile(const clGameFile& file) {
+  clSavedGame game;
+  game.name = file.name;
+  game.gameNumber = file.gameNumber;
+  game.guaranteed = file.mark;
+  game.elapsed = file.elapsed;
+  game.history = ToSaved(file.history);
+  game.hasSnapshot = file.hasSnapshot;
+  if (file.hasSnapshot) game.snapshot = ToSaved(file.snapshot);
+  return game;
 }
 
+clGameFile ToFile(const clSavedGame& game) {
+  clGameFile file;
+  file.name = game.name;
+  file.gameNumber = game.gameNumber;
+  file.mark = game.guaranteed;
+  file.elapsed = game.elapsed;
+  FromSaved(game.history, file.history);
+  file.hasSnapshot = game.hasSnapshot;
+  if (game.hasSnapshot) FromSaved(game.snapshot, file.snapshot);
+  return file;
+}
+
+bool Parse(const uint8_t* bytes, std::size_t size, clSavedGame& game) {
+  clGameFile file;
+  const bool parsed = gamefile::Parse(bytes, size, clPairCodec(), file);
+  game = parsed ? FromFile(file) : clSavedGame{};
+  if (!parsed) game.name = file.name;
+  return parsed;
+}
+
+// Writes the positions as given, also those no game could have: tests and
+// tools make damaged files with it.
 std::vector<uint8_t> Serialize(const clSavedGame& game) {
-  std::vector<uint8_t> out(kNameSize, 0);
-  std::memcpy(out.data(), game.name.data(), std::min(game.name.size(), kNameSize - 1));
-  PutInt(out, game.gameNumber);
-  out.push_back(game.guaranteed);
-  out.insert(out.end(), 3, 0);
-  PutInt(out, game.elapsed);
-  PutInt(out, static_cast<int32_t>(game.history.records.size()));
-  PutInt(out, game.history.position);
-  PutRecords(out, game.history.records);
-  if (game.hasSnapshot && !game.history.records.empty()) {
-    PutInt(out, kChunkSnapshot);
-    PutInt(out, 8);
-    PutInt(out, static_cast<int32_t>(game.snapshot.records.size()));
-    PutInt(out, game.snapshot.position);
-    PutRecords(out, game.snapshot.records);
-  }
+  std::vector<uint8_t> out = gamefile::Serialize(ToFile(game), clPairCodec());
+  auto put = [&out](std::size_t at, int32_t value) {
+    std::vector<uint8_t> bytes;
+    gamefile::PutInt(bytes, value);
+    std::copy(bytes.begin(), bytes.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+  };
+  put(kHeaderSize - 4, game.history.position);
+  if (game.hasSnapshot && !game.history.records.empty())
+    put(kHeaderSize + kRecordSize * game.history.records.size() + 12, game.snapshot.position);
   return out;
 }
 

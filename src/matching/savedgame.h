@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/gamefile.h"
+
 namespace savedgame {
 constexpr std::size_t kNameSize = 64;
 constexpr std::size_t kHeaderSize = 84;
@@ -43,6 +45,10 @@ struct clSavedGame {
 };
 
 namespace savedgame {
+
+// The game layer's view of the same file and back.
+clSavedGame FromFile(const clGameFile& file);
+clGameFile ToFile(const clSavedGame& game);
 
 // Refuses a short header, a game number below 1, N or P out of range, a
 // history longer than the file, a record that is neither a pair nor a

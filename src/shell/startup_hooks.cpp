@@ -16,8 +16,9 @@
 #include "kestlib/file.h"
 #include "kestlib/ui/dialog.h"
 #include "matching/layoutindex.h"
-#include "matching/legend.h"
-#include "matching/match.h"
+#include "matching/ui/legend.h"
+#include "game/services.h"
+#include "matching/ui/match.h"
 #include "playerdata/statistics.h"
 
 void clStartupHooks::Install(clInterface& ui) {
@@ -26,7 +27,7 @@ void clStartupHooks::Install(clInterface& ui) {
   ui.hooks.removeSplash = [] { Splash().Remove(); };
   // The legend belongs to the interface: F9 opens it on every screen.
   InstallLegendHooks(ui.hooks);
-  SetMatchAudio(&GameAudio());
+  SetGameAudio(&GameAudio());
 }
 
 void clStartupHooks::ShowSplash() { Splash().Show(Interface().MainWindow().Handle()); }

@@ -23,7 +23,7 @@
 #include "kestlib/file.h"
 #include "kestlib/ui/listview.h"
 #include "kestlib/ui/toolbar.h"
-#include "matching/match.h"
+#include "matching/ui/match.h"
 #include "matching/match_program.h"
 #include "shell/gamelist_hook.h"
 

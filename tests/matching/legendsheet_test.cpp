@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/tileset.h"
-#include "matching/legendsheet.h"
+#include "matching/ui/legendsheet.h"
 
 namespace {
 

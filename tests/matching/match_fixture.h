@@ -25,7 +25,7 @@
 #include "matching/deal.h"
 #include "matching/layoutfile.h"
 #include "matching/layoutindex.h"
-#include "matching/match.h"
+#include "matching/ui/match.h"
 #include "matching/placelist.h"
 #include "playerdata/result.h"
 #include "playerdata/settings.h"
@@ -71,7 +71,7 @@ inline clMatchServices Answering(Record& r) {
     n = r.selectNumber;
     return n > 0;
   };
-  s.noMoves = [&r](bool) {
+  s.noMoves = [&r](const clNoMovesOffer&) {
     const int i = r.noMoves++;
     return i < static_cast<int>(r.noMovesAnswers.size()) ? r.noMovesAnswers[static_cast<std::size_t>(i)]
                                                          : clNoMovesChoice::kResign;

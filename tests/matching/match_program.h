@@ -12,7 +12,7 @@
 #include "kestlib/file.h"
 #include "kestlib/ui/menu.h"
 #include "kestlib/ui/window.h"
-#include "matching/match.h"
+#include "matching/ui/match.h"
 #include "playerdata/settings.h"
 #include "shell/app.h"
 #include "shell/gamelist_hook.h"

@@ -12,8 +12,8 @@
 #include "dialogs/finisheddialog.h"
 #include "graphics/display.h"
 #include "match_fixture.h"
-#include "matching/discards.h"
-#include "matching/legend.h"
+#include "matching/ui/discards.h"
+#include "matching/ui/legend.h"
 #include "playerdata/statistics.h"
 
 namespace matchtest {

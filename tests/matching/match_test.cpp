@@ -8,7 +8,7 @@
 #include "game/timer.h"
 #include "kestlib/random.h"
 #include "match_fixture.h"
-#include "matching/discards.h"
+#include "matching/ui/discards.h"
 #include "matching/savedgame.h"
 #include "playerdata/statistics.h"
 
@@ -258,7 +258,7 @@ TEST_F(Game, SnapshotsAndMultipleUndo) {
   }();
   game->Redo();
   game->Redo();
-  game->Services().multipleUndo = [](const clMoveList&, const clLayout&, std::size_t& position) {
+  game->Services().multipleUndo = [](const clMoveList&, const clTile*, int, std::size_t& position) {
     position = 0;
     return true;
   };

@@ -28,7 +28,7 @@
 #include "kestlib/ui/ui_test_support.h"
 #include "kestlib/ui/window.h"
 #include "matching/layoutindex.h"
-#include "matching/legend.h"
+#include "matching/ui/legend.h"
 #include "playerdata/player_table.h"
 #include "playerdata/settings.h"
 #include "shell/app.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "matching/legendsheet.h"
+#include "matching/ui/legendsheet.h"
 
 class clDiscards {
  public:

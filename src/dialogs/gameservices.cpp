@@ -1,4 +1,4 @@
-// The program's own dialogs, file choosers and sounds behind clMatch.
+// The program's own dialogs, file choosers and sounds behind every game.
 #include <QFileDialog>
 #include <functional>
 
@@ -10,9 +10,9 @@
 #include "dialogs/selectdialog.h"
 #include "dialogs/stuckdialog.h"
 #include "game/interface.h"
+#include "game/services.h"
 #include "graphics/display.h"
 #include "kestlib/file.h"
-#include "matching/match.h"
 #include "playerdata/result.h"
 #include "playerdata/settings.h"
 
@@ -28,8 +28,8 @@ WindowHandle Owner() { return Interface().MainWindow().Handle(); }
 
 void Fill(clReportDialog& dialog, const clResultView& view) {
   dialog.name = view.name;
-  dialog.key = view.name;
-  dialog.kind = clReportDialog::kKindLayout;
+  dialog.key = view.key.empty() ? view.name : view.key;
+  dialog.kind = view.layout ? clReportDialog::kKindLayout : clReportDialog::kKindGame;
   dialog.hash = view.hash;
   dialog.customLayout = view.customLayout;
   dialog.page = view.page;
@@ -62,31 +62,34 @@ std::string ChooseFile(bool save) {
   const QString folder = QString::fromStdString(kest::DataFilePath("", Settings().playerName));
   QString path;
   if (save) {
-    QFileDialog dialog(Owner(), QString(), folder, filter);
+    QFileDialog dialog(Owner(), QStringLiteral("Save"), folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("tsln"));
     // The game asks before it overwrites.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) path = dialog.selectedFiles().first();
   } else {
-    path = QFileDialog::getOpenFileName(Owner(), QString(), folder, filter);
+    path = QFileDialog::getOpenFileName(Owner(), QStringLiteral("Open"), folder, filter);
   }
   return path.toStdString();
 }
 
 }  // namespace
 
-void SetMatchAudio(clAudio* audio) { programAudio = audio; }
+void SetGameAudio(clAudio* audio) { programAudio = audio; }
 
-void SetMatchOptionsHandler(std::function<void()> handler) { OptionsHandler() = std::move(handler); }
+void SetGameOptionsHandler(std::function<void()> handler) { OptionsHandler() = std::move(handler); }
 
-clMatchServices DefaultMatchServices() {
-  clMatchServices s;
+clGameServices DefaultGameServices() {
+  clGameServices s;
   s.play = [](int sound) {
     if (programAudio) programAudio->Play(static_cast<clSound>(sound));
   };
   s.askYesNo = [](const std::string& message, const std::string& caption) {
     return AskYesNo(message.c_str(), caption.c_str());
+  };
+  s.tell = [](const std::string& message) {
+    if (Interface().hooks.showMessage) Interface().hooks.showMessage(message);
   };
   s.selectGame = [](int32_t& number) {
     clSelectDialog dialog;
@@ -95,16 +98,16 @@ clMatchServices DefaultMatchServices() {
     number = dialog.number;
     return true;
   };
-  s.noMoves = [](bool) {
+  s.noMoves = [](const clNoMovesOffer& offer) {
     clStuckDialog dialog;
-    dialog.shuffleAllowed = 1;
-    dialog.positionDependent = 1;
+    dialog.shuffleAllowed = offer.shuffle ? 1 : 0;
+    dialog.positionDependent = offer.positional ? 1 : 0;
     return DoModalOwned(&dialog, clStuckDialog::kResource, Owner()) ? clNoMovesChoice::kDone
                                                                      : clNoMovesChoice::kResign;
   };
-  s.multipleUndo = [](const clMoveList& history, const clLayout& board, std::size_t& position) {
+  s.multipleUndo = [](const clMoveList& history, const clTile* tiles, int count, std::size_t& position) {
     clBulkUndo dialog;
-    if (!dialog.FillFromHistory(history, &board.Place(0), board.Count())) return false;
+    if (!dialog.FillFromHistory(history, tiles, count)) return false;
     if (!DoModalOwned(&dialog, clBulkUndo::kResource, Owner())) return false;
     position = dialog.SelectedPosition();
     return true;

@@ -1,4 +1,4 @@
-#include "matching/discards.h"
+#include "matching/ui/discards.h"
 
 #include <algorithm>
 

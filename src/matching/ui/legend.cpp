@@ -1,4 +1,4 @@
-#include "matching/legend.h"
+#include "matching/ui/legend.h"
 
 #include <QTimer>
 #include <memory>

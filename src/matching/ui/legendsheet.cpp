@@ -1,4 +1,4 @@
-#include "matching/legendsheet.h"
+#include "matching/ui/legendsheet.h"
 
 #include <QGuiApplication>
 #include <algorithm>

@@ -4,7 +4,7 @@
 // owns one at a time and toggles it with F9 and the Legend command.
 #include <string>
 
-#include "matching/legendsheet.h"
+#include "matching/ui/legendsheet.h"
 
 struct clInterfaceHooks;
 
