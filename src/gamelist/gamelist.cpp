@@ -6,7 +6,9 @@
 #include "audio/audio.h"
 #include "game/commands.h"
 #include "game/interface.h"
+#include "game/services.h"
 #include "gamelist/layoutpreview.h"
+#include "gamelist/registry.h"
 #include "gamelist/pictures.h"
 #include "graphics/display.h"
 #include "kestlib/random.h"
@@ -16,11 +18,9 @@
 #include "kestlib/ui/toolbar.h"
 #include "matching/layoutfile.h"
 #include "matching/layoutindex.h"
-#include "matching/ui/match.h"
 #include "playerdata/hash.h"
 #include "playerdata/settings.h"
 #include "playerdata/statistics.h"
-#include "shell/gamelist_hook.h"
 
 namespace {
 
@@ -51,9 +51,6 @@ int ControlView(int view) {
     default: return clListView::kLargeIcons;
   }
 }
-
-// The families whose games are built: none of the table yet.
-clGame* CreateTableGame(const clGameInfo& /*info*/) { return nullptr; }
 
 }  // namespace
 
@@ -454,7 +451,7 @@ bool clGameList::StartGame(const std::string& name) {
   const clGameTarget target = FindGame(name);
   bool started = false;
   if (target.kind == clGameTarget::kTable) {
-    started = Install(CreateTableGame(GameTable()[static_cast<std::size_t>(target.index)]));
+    started = StartTableRow(GameTable()[static_cast<std::size_t>(target.index)]);
   } else if (target.kind == clGameTarget::kLayout) {
     started = StartLayout(target.index);
   } else {
@@ -473,7 +470,17 @@ bool clGameList::StartGame(const std::string& name) {
 
 bool clGameList::StartEntry(const clListEntry& entry) {
   if (entry.matching) return StartLayout(entry.variant);
-  return Install(CreateTableGame(GameTable()[static_cast<std::size_t>(entry.variant)]));
+  return StartTableRow(GameTable()[static_cast<std::size_t>(entry.variant)]);
+}
+
+// A row whose family is not built yet says so rather than doing nothing.
+bool clGameList::StartTableRow(const clGameInfo& info) {
+  clGame* game = CreateTableGame(info);
+  if (!game) {
+    if (Interface().hooks.showMessage) Interface().hooks.showMessage(NotAvailableMessage(info));
+    return false;
+  }
+  return Install(game);
 }
 
 bool clGameList::StartLayout(int index) {
@@ -481,7 +488,7 @@ bool clGameList::StartLayout(int index) {
   clSettings& s = Settings();
   const std::string before = s.layoutName;
   s.layoutName = LayoutIndex().NameOf(index);
-  if (Install(CreateMatchGame())) return true;
+  if (Install(CreateLayoutGame())) return true;
   s.layoutName = before;
   return false;
 }

@@ -94,6 +94,7 @@ class clGameList : public clGame {
   void PopupMenu();
   bool StartEntry(const clListEntry& entry);
   bool StartLayout(int index);
+  bool StartTableRow(const clGameInfo& info);
   bool Install(clGame* game);
   void Leave();
 
@@ -110,3 +111,6 @@ class clGameList : public clGame {
   bool ownsToolBar_ = false;
   int played_ = 0, recent_ = 0;
 };
+
+// A new game list screen, not yet initialised.
+clGame* CreateGameListScreen();

@@ -16,7 +16,7 @@
 #include "kestlib/ui/window.h"
 #include "playerdata/settings.h"
 #include "shell/crash.h"
-#include "shell/gamelist_hook.h"
+#include "gamelist/gamelist.h"
 #include "shell/startup_hooks.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "graphics/display.h"
 #include "matching/layout.h"
 #include "gamelist/gamelist.h"
+#include "gamelist/registry.h"
 #include "gamelist/layoutpreview.h"
 #include "gamelist_fixture.h"
 #include "kestlib/file.h"
@@ -25,7 +26,7 @@
 #include "kestlib/ui/toolbar.h"
 #include "matching/ui/match.h"
 #include "matching/match_program.h"
-#include "shell/gamelist_hook.h"
+#include "gamelist/gamelist.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ class Screen : public ::testing::Test {
     FreshPlayer(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).substr(0, 40));
     clInterface& ui = Interface();
     ui.hooks.showHelp = [this](int context) { helps.push_back(context); };
+    savedShowMessage_ = ui.hooks.showMessage;
+    ui.hooks.showMessage = [this](const std::string& text) { messages.push_back(text); };
     ui.hooks.createGameList = [this]() -> clGame* {
       auto* list = new clGameList;
       list->startSound = [this] { ++sounds; };
@@ -84,6 +87,7 @@ class Screen : public ::testing::Test {
     clInterface& ui = Interface();
     ui.hooks.createGameList = &CreateGameListScreen;
     ui.hooks.showHelp = nullptr;
+    ui.hooks.showMessage = savedShowMessage_;
   }
 
   static clGameList& List() {
@@ -136,6 +140,8 @@ class Screen : public ::testing::Test {
   static std::string folder_;
   std::vector<int> helps;
   int sounds = 0;
+  std::vector<std::string> messages;
+  std::function<void(const std::string&)> savedShowMessage_;
 };
 std::string Screen::folder_;
 
@@ -355,11 +361,14 @@ TEST_F(Screen, APreviewCentresTheLayoutAtItsScale) {
 
 TEST_F(Screen, StartByNameFindsTableRowsLayoutsFilesAndPaths) {
   clGameList* list = &List();
-  // A table game whose family is not built: the list stays, silently.
-  EXPECT_FALSE(list->StartGame("FREECELL"));
-  EXPECT_EQ(Interface().Current(), list);
-  EXPECT_TRUE(list->List().IsVisible());
-  EXPECT_EQ(sounds, 0);
+  // A table game whose family is not built: the list stays and says so.
+  if (!FactoryOf(GameTable()[1])) {
+    EXPECT_FALSE(list->StartGame("FREECELL"));
+    EXPECT_EQ(Interface().Current(), list);
+    EXPECT_TRUE(list->List().IsVisible());
+    EXPECT_EQ(sounds, 0);
+    EXPECT_EQ(messages, std::vector<std::string>{"MahJongg FreeCell is not available in this version."});
+  }
 
   struct Case {
     std::string name, layout;
@@ -399,11 +408,15 @@ TEST_F(Screen, ActivatingARowStartsItsGameOrLeavesTheListInPlace) {
   clNotification n;
   n.controlId = clGameList::kListId;
   n.code = notify::kItemActivate;
-  n.item = RowOf("Klondike Gold Rush");
-  list->Notify(n);
-  EXPECT_EQ(Interface().Current(), list);
-  EXPECT_TRUE(list->List().IsVisible());
-  EXPECT_EQ(VisibleCombos(), 1);
+  n.item = RowOf("Layout Editor");
+  const bool editor = FactoryOf(GameTable()[0]) != nullptr;
+  if (!editor) {
+    list->Notify(n);
+    EXPECT_EQ(Interface().Current(), list);
+    EXPECT_TRUE(list->List().IsVisible());
+    EXPECT_EQ(VisibleCombos(), 1);
+    EXPECT_EQ(messages, std::vector<std::string>{"Layout Editor is not available in this version."});
+  }
   n.item = RowOf("Great Hall");
   list->Notify(n);
   ASSERT_NE(dynamic_cast<clMatch*>(Interface().Current()), nullptr);
@@ -413,6 +426,29 @@ TEST_F(Screen, ActivatingARowStartsItsGameOrLeavesTheListInPlace) {
   // No row, no start.
   EXPECT_FALSE(List().StartRow(-1));
   EXPECT_FALSE(List().StartRow(List().RowCount()));
+}
+
+// Every row of the table, the editor among them, either starts its game or
+// tells the player that it cannot; never nothing.
+TEST_F(Screen, EveryTableRowStartsOrSaysWhyNot) {
+  for (const clGameInfo& info : GameTable()) {
+    SCOPED_TRACE(info.name);
+    messages.clear();
+    const int soundsBefore = sounds;
+    const bool started = List().StartGame(info.name);
+    if (FactoryOf(info)) {
+      ASSERT_TRUE(started);
+      EXPECT_EQ(dynamic_cast<clGameList*>(Interface().Current()), nullptr);
+      EXPECT_EQ(sounds, soundsBefore + 1);
+      EXPECT_TRUE(messages.empty());
+      BackToList();
+    } else {
+      EXPECT_FALSE(started);
+      EXPECT_NE(dynamic_cast<clGameList*>(Interface().Current()), nullptr);
+      EXPECT_EQ(messages, std::vector<std::string>{NotAvailableMessage(info)});
+    }
+  }
+  EXPECT_EQ(GameTable().size(), 56u);
 }
 
 TEST_F(Screen, RandomGameDrawsOnlyAmongTheFilteredRows) {
@@ -426,13 +462,18 @@ TEST_F(Screen, RandomGameDrawsOnlyAmongTheFilteredRows) {
   }
   EXPECT_EQ(rows.size(), 4u);
 
-  // Only games the table cannot build yet: nothing starts, the list stays.
+  // Rows the table cannot build yet say so and the list stays.
   ClickButton(4);
   clGameList* list = &List();
-  for (int i = 0; i < 10; ++i) list->RandomGame();
-  EXPECT_EQ(Interface().Current(), list);
   EXPECT_EQ(list->RowCount(), 55);
-  EXPECT_EQ(sounds, 0);
+  const bool anyBuilt = std::any_of(GameTable().begin() + 1, GameTable().end(),
+                                    [](const clGameInfo& info) { return FactoryOf(info) != nullptr; });
+  if (!anyBuilt) {
+    for (int i = 0; i < 10; ++i) list->RandomGame();
+    EXPECT_EQ(Interface().Current(), list);
+    EXPECT_EQ(sounds, 0);
+    EXPECT_EQ(messages.size(), 10u);
+  }
 
   // Layouts and the editor: sooner or later a layout of the filter starts.
   ClickButton(3);

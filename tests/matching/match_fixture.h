@@ -30,7 +30,7 @@
 #include "playerdata/result.h"
 #include "playerdata/settings.h"
 #include "shell/app.h"
-#include "shell/gamelist_hook.h"
+#include "gamelist/gamelist.h"
 #include "match_program.h"
 #include "test_support.h"
 

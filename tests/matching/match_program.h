@@ -15,7 +15,7 @@
 #include "matching/ui/match.h"
 #include "playerdata/settings.h"
 #include "shell/app.h"
-#include "shell/gamelist_hook.h"
+#include "gamelist/gamelist.h"
 
 namespace matchtest {
 

@@ -1,0 +1,40 @@
+#include "gamelist/registry.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "gamelist/gameinfo.h"
+#include "kestlib/text.h"
+#include "matching/ui/match.h"
+
+namespace {
+
+// Rows by their file key. A family that is built adds its rows here.
+struct clRegistration {
+  const char* key;
+  clGameFactory create;
+};
+
+constexpr clRegistration kRegistry[] = {
+    {"", nullptr},  // placeholder: the families register below as they are built
+};
+
+}  // namespace
+
+clGameFactory FactoryOf(const clGameInfo& info) {
+  for (const clRegistration& r : kRegistry) {
+    if (r.create && std::strcmp(r.key, info.key) == 0) return r.create;
+  }
+  return nullptr;
+}
+
+clGame* CreateTableGame(const clGameInfo& info) {
+  const clGameFactory create = FactoryOf(info);
+  return create ? create() : nullptr;
+}
+
+clGame* CreateLayoutGame() { return CreateMatchGame(); }
+
+std::string NotAvailableMessage(const clGameInfo& info) {
+  return kest::Format("%s is not available in this version.", info.name);
+}
