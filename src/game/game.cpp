@@ -10,7 +10,6 @@
 #include "kestlib/file.h"
 #include "kestlib/random.h"
 #include "kestlib/text.h"
-#include "matching/layoutindex.h"
 #include "playerdata/settings.h"
 
 namespace {
@@ -54,14 +53,19 @@ bool clGame::Initialize() {
       return false;
     }
   }
-  if (!LayoutIndex().LoadIndex(kest::CurrentFolder())) {
-    FailStart("Unable to load layout (*.layout) files.\n");
-    return false;
+  if (ui.hooks.loadShared) {
+    const std::string failure = ui.hooks.loadShared();
+    if (!failure.empty()) {
+      FailStart(failure.c_str());
+      return false;
+    }
   }
   return true;
 }
 
-void clGame::Terminate() { LayoutIndex().Free(); }
+void clGame::Terminate() {
+  if (Interface().hooks.freeShared) Interface().hooks.freeShared();
+}
 
 void clGame::ShowRules() { Interface().ShowHelp(0); }
 

@@ -26,6 +26,11 @@ struct clRect;
 // fills these in, tests replace them.
 struct clInterfaceHooks {
   std::function<clGame*()> createGameList;                 // a new, uninitialised game list
+  // The data every game shares besides the tile sets (the layout index),
+  // loaded once at start-up: "" on success, else the message that ends the
+  // start; and its release at shut-down.
+  std::function<std::string()> loadShared;
+  std::function<void()> freeShared;
   std::function<void(const std::string&)> showMessage;     // a plain message box
   std::function<void()> removeSplash;                      // at once, before an error message
   std::function<void(int)> showHelp;                       // help topic by context number

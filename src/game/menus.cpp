@@ -8,8 +8,8 @@ using namespace res;
 namespace {
 
 std::vector<MenuItem> TileSizeItems() {
-  return {Item("Automatic", 40050), Item("Huge", 40051), Item("Large", 40052),
-          Item("Normal", 40053),    Item("Small", 40054), Item("Tiny", 40055)};
+  return {Item("Automatic", cmd::kTileSizeFirst), Item("Huge", cmd::kTileSizeHuge), Item("Large", cmd::kTileSizeLarge),
+          Item("Normal", cmd::kTileSizeNormal),    Item("Small", cmd::kTileSizeSmall), Item("Tiny", cmd::kTileSizeLast)};
 }
 
 MenuItem TileSetMenu() { return Popup("Tile &Set", {Item("Download Additional Tile Sets", cmd::kTileSetDownload)}); }
@@ -86,8 +86,8 @@ void RegisterGameMenus() {
   AddMenu(111, {Popup("&Game", {Item("&Play", cmd::kNew), Item("&Random", cmd::kRandom), Separator(),
                                 Item("&Statistics", cmd::kStatistics), Item("&High Scores...", cmd::kHighScores),
                                 Separator(), Item("E&xit\tCtrl+X", cmd::kExit)}),
-                Popup("&View", {Item("Large Icons", 40040), Item("Small Icons", 40041), Item("List", 40042),
-                                Item("Details", 40043), Separator(), Item("Reset", 40044)}),
+                Popup("&View", {Item("Large Icons", cmd::kView1), Item("Small Icons", cmd::kView2), Item("List", cmd::kView3),
+                                Item("Details", cmd::kView4), Separator(), Item("Reset", cmd::kView5)}),
                 Popup("&Options", {Item("&Options...", cmd::kOptions), Item("&Climb Mode", cmd::kClimbMode)}),
                 WebMenu(cmd::kViewHighScores),
                 Popup("&Help", {Item("&Games\tF1", cmd::kRules), Item("&Help Center\tF2", cmd::kHelpCenter),
@@ -145,13 +145,13 @@ void RegisterGameMenus() {
                                   Item("&Test\tEnter", cmd::kAccept)}),
                 Popup("&Options", {Item("&Options...", cmd::kOptions), Item("&Editor...", cmd::kGameOptions),
                                    Separator(),
-                                   Popup("&Grid", {Item("&Large", 40040), Item("&Small", 40041), Item("&Tiny", 40042)}),
+                                   Popup("&Grid", {Item("&Large", cmd::kView1), Item("&Small", cmd::kView2), Item("&Tiny", cmd::kView3)}),
                                    Popup("Tile Si&ze", TileSizeItems())}),
                 Popup("&Help", {Item("&Editor\tF1", cmd::kRules), Item("&About\tCtrl+A", cmd::kAbout)})});
 
   // 116: the game list's right-click menu; 119: the tray icon menu.
   AddMenu(116, {Popup("", {Item("Play", cmd::kNew), Item("Rules", cmd::kFindMatch), Item("Statistics", cmd::kStatistics),
-                           Separator(), Item("Large Icons", 40040), Item("Small Icons", 40041), Item("List", 40042),
-                           Item("Details", 40043), Separator(), Item("Reset", 40044)})});
+                           Separator(), Item("Large Icons", cmd::kView1), Item("Small Icons", cmd::kView2), Item("List", cmd::kView3),
+                           Item("Details", cmd::kView4), Separator(), Item("Reset", cmd::kView5)})});
   AddMenu(119, {Popup("", {Item("Play", cmd::kTrayPlay), Separator(), Item("Exit", cmd::kExit)})});
 }

@@ -4,7 +4,9 @@
 #include <iterator>
 
 #include "gamelist/gameinfo.h"
+#include "kestlib/file.h"
 #include "kestlib/text.h"
+#include "matching/layoutindex.h"
 #include "matching/ui/match.h"
 
 namespace {
@@ -38,3 +40,10 @@ clGame* CreateLayoutGame() { return CreateMatchGame(); }
 std::string NotAvailableMessage(const clGameInfo& info) {
   return kest::Format("%s is not available in this version.", info.name);
 }
+
+std::string LoadSharedGameData() {
+  if (!LayoutIndex().LoadIndex(kest::CurrentFolder())) return "Unable to load layout (*.layout) files.\n";
+  return {};
+}
+
+void FreeSharedGameData() { LayoutIndex().Free(); }

@@ -18,3 +18,9 @@ clGame* CreateTableGame(const clGameInfo& info);
 clGame* CreateLayoutGame();
 // What a player reads when a row cannot start yet.
 std::string NotAvailableMessage(const clGameInfo& info);
+
+// The layout index every game and the list read: loaded from the current
+// folder at start-up ("" on success, else the message that ends the start)
+// and freed at shut-down.
+std::string LoadSharedGameData();
+void FreeSharedGameData();

@@ -17,6 +17,7 @@
 #include "playerdata/settings.h"
 #include "shell/crash.h"
 #include "gamelist/gamelist.h"
+#include "gamelist/registry.h"
 #include "shell/startup_hooks.h"
 
 namespace {
@@ -99,6 +100,8 @@ bool InitInstance(const std::string& commandLine) {
   clInterface& ui = Interface();
   ui.hooks.showMessage = &ShowMessageBox;
   ui.hooks.createGameList = &CreateGameListScreen;
+  ui.hooks.loadShared = &LoadSharedGameData;
+  ui.hooks.freeShared = &FreeSharedGameData;
   StartupHooks().Install(ui);
 
   // Data files lie beside the program; relative names are read from there.
@@ -228,11 +231,11 @@ bool RouteCommand(int id, int code, WindowHandle control) {
     case cmd::kGameSaving: Call(&clGame::ToggleGameSaving); return true;
     case cmd::kWinnable: Call(&clGame::ToggleWinnable); return true;
     case cmd::kAutoPlay: Call(&clGame::ToggleAutoPlay); return true;
-    case 40040: Call(&clGame::ViewChoice1); return true;
-    case 40041: Call(&clGame::ViewChoice2); return true;
-    case 40042: Call(&clGame::ViewChoice3); return true;
-    case 40043: Call(&clGame::ViewChoice4); return true;
-    case 40044: Call(&clGame::ViewChoice5); return true;
+    case cmd::kView1: Call(&clGame::ViewChoice1); return true;
+    case cmd::kView2: Call(&clGame::ViewChoice2); return true;
+    case cmd::kView3: Call(&clGame::ViewChoice3); return true;
+    case cmd::kView4: Call(&clGame::ViewChoice4); return true;
+    case cmd::kView5: Call(&clGame::ViewChoice5); return true;
     case cmd::kWebIndex: ui.OpenWebPage("index"); return true;
     case cmd::kWebLatest: ui.OpenWebPage("latest280"); return true;
     case cmd::kWebTileSets:

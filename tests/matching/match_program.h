@@ -16,6 +16,7 @@
 #include "playerdata/settings.h"
 #include "shell/app.h"
 #include "gamelist/gamelist.h"
+#include "gamelist/registry.h"
 
 namespace matchtest {
 
@@ -53,6 +54,8 @@ inline bool StartProgram(const std::string& player, int width = 900, int height 
   clInterface& ui = Interface();
   ui.hooks.showMessage = [](const std::string&) {};
   ui.hooks.createGameList = &CreateGameListScreen;
+  ui.hooks.loadShared = &LoadSharedGameData;
+  ui.hooks.freeShared = &FreeSharedGameData;
   if (!kest::SetFolder(kest::DataFolder())) return false;
   clSettings& s = Settings();
   if (s.ChoosePlayerAtStart([player]() -> std::optional<std::string> { return player; }) ==
