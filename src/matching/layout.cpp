@@ -216,3 +216,20 @@ clBoardStatus clLayout::CountStatus() const {
   for (int c : perClass) status.matches += c * (c - 1) / 2;
   return status;
 }
+
+bool clLayout::CanTakePair(int a, int b) const {
+  if (a < 0 || b < 0 || a >= count_ || b >= count_ || a == b) return false;
+  return IsFree(a) && IsFree(b) && Place(a).Matches(Place(b));
+}
+
+bool clLayout::TakePair(int a, int b) {
+  if (!CanTakePair(a, b)) return false;
+  Place(a).inPlay = Place(b).inPlay = false;
+  return true;
+}
+
+void clLayout::PutBackPair(int a, int b) {
+  for (int id : {a, b}) {
+    if (id >= 0 && id < count_) Place(id).inPlay = true;
+  }
+}

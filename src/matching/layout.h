@@ -55,6 +55,13 @@ class clLayout {
   // the face rectangle is shrunk by 2 pixels on every side. -1 for none.
   int TileAt(int px, int py, const FaceRectFn& faceRect) const;
 
+  // The rule of a move: two different places in play, both free, of one
+  // match class.
+  bool CanTakePair(int a, int b) const;
+  // Takes a legal pair off the board or puts a taken pair back.
+  bool TakePair(int a, int b);
+  void PutBackPair(int a, int b);
+
   std::vector<clTilePair> MatchesFor(int id) const;
   std::vector<clTilePair> AllMatches() const;
   bool HasPair() const;

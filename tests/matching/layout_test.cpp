@@ -200,3 +200,39 @@ TEST(Layout, ShadeFollowsTheLevelWhenShadingIsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Layout, APairIsTakenOnlyWhenBothAreFreeAndMatch) {
+  // A row of three with a fourth tile on the middle one.
+  const std::vector<clPlacePosition> places = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 0, 1}};
+  auto board = BoardOf(places);
+  SetAllInPlay(*board);
+  const int left = IdOf(*board, places, {0, 0, 0}), middle = IdOf(*board, places, {1, 0, 0});
+  const int right = IdOf(*board, places, {2, 0, 0}), top = IdOf(*board, places, {1, 0, 1});
+  board->Place(left).face = 5;
+  board->Place(right).face = 5;
+  board->Place(middle).face = 34;  // a flower
+  board->Place(top).face = 35;     // another flower: same match class
+  struct Case {
+    const char* what;
+    int a, b;
+    bool legal;
+  } cases[] = {
+      {"two free tiles of one face", left, right, true},
+      {"the same tile twice", left, left, false},
+      {"a covered tile", top, middle, false},
+      {"different classes", left, top, false},
+      {"an id beyond the board", left, 99, false},
+      {"a negative id", -1, right, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(board->CanTakePair(c.a, c.b), c.legal) << c.what;
+
+  ASSERT_TRUE(board->TakePair(left, right));
+  EXPECT_FALSE(board->TakePair(left, right)) << "a pair is taken once";
+  EXPECT_FALSE(board->Place(left).inPlay);
+  board->PutBackPair(left, right);
+  EXPECT_TRUE(board->CanTakePair(right, left));
+}
+
+}  // namespace

@@ -84,15 +84,9 @@ bool clMatch::ApplyRecord(const clMove& m) {
     ShuffleUntilPair();
     return true;
   }
-  if (!m.isPair) return false;
-  const int a = m.tileA, b = m.tileB;
-  if (a < 0 || b < 0 || a >= board_->Count() || b >= board_->Count() || a == b) return false;
-  clTile& ta = board_->Place(a);
-  clTile& tb = board_->Place(b);
-  if (!board_->IsFree(a) || !board_->IsFree(b) || !ta.Matches(tb)) return false;
-  ta.inPlay = tb.inPlay = false;
-  ++removedCount_[static_cast<std::size_t>(ta.face)];
-  ++removedCount_[static_cast<std::size_t>(tb.face)];
+  if (!m.isPair || !board_->TakePair(m.tileA, m.tileB)) return false;
+  ++removedCount_[static_cast<std::size_t>(board_->Place(m.tileA).face)];
+  ++removedCount_[static_cast<std::size_t>(board_->Place(m.tileB).face)];
   return true;
 }
 
