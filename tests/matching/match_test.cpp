@@ -3,6 +3,8 @@
 // shuffles, snapshots, saved games, damaged files and the automatic save.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "game/commands.h"
 #include "game/timer.h"
@@ -313,6 +315,39 @@ TEST_F(Game, SaveReopenAndContinueGiveTheSameBoardAndHistory) {
   TakePairs(*game, 1);
   game->BackToSnapshot();
   EXPECT_EQ(game->History().Position(), 6u);
+}
+
+// A game saved by an earlier version of the program (fixtures/): the same
+// position, redo region, snapshot and clock.
+TEST_F(Game, AGameSavedByTheEarlierVersionOpens) {
+  clMatch* game = Start("Standard");
+  const char* source = std::getenv("TSLN_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  const std::filesystem::path file = std::filesystem::path(source) / "tests/matching/fixtures/standard-4242.tsln";
+  ASSERT_TRUE(game->Load(file.string()));
+  EXPECT_EQ(Settings().gameNumber, 4242);
+  EXPECT_TRUE(Settings().dealGuaranteed);
+  EXPECT_EQ(game->Timer().Elapsed(), 1234);
+  EXPECT_EQ(game->History().Position(), 3u);
+  EXPECT_EQ(game->History().End(), 4u);
+  EXPECT_EQ(game->Board().CountStatus().tiles, 138);
+  const int taken[][2] = {{57, 117}, {98, 123}, {110, 126}};
+  for (const auto& pair : taken) {
+    EXPECT_FALSE(game->Board().Place(pair[0]).inPlay);
+    EXPECT_FALSE(game->Board().Place(pair[1]).inPlay);
+  }
+  // Saved again at once, the file is byte for byte what that version wrote.
+  const std::filesystem::path again = testing_support::ScratchFolder("match-old-save") / "again.tsln";
+  ASSERT_TRUE(game->Save(again.string()));
+  std::ifstream a(file, std::ios::binary), b(again, std::ios::binary);
+  const std::string before((std::istreambuf_iterator<char>(a)), {}), after((std::istreambuf_iterator<char>(b)), {});
+  EXPECT_EQ(after, before);
+  game->Redo();
+  EXPECT_EQ(game->Board().CountStatus().tiles, 136);
+  ASSERT_TRUE(game->HasSnapshot());
+  game->BackToSnapshot();
+  EXPECT_EQ(game->History().Position(), 2u);
+  EXPECT_EQ(game->Board().CountStatus().tiles, 140);
 }
 
 // Hostile and damaged files: refused, the history cleared, no crash.
