@@ -715,13 +715,29 @@ clBoardGame::clLoad clBoardGame::LoadFrom(const std::string& path, bool maySwitc
 
 bool clBoardGame::Load(const std::string& path) {
   if (!initialized_ || path.empty()) return false;
-  return LoadFrom(path, true) == clLoad::kLoaded;
+  const clLoad load = LoadFrom(path, true);
+  if (load == clLoad::kUnreadable) {
+    Tell(kest::Format("The file \"%s\" could not be read.", path.c_str()));
+  } else if (load == clLoad::kRefused) {
+    Tell(kest::Format("The file \"%s\" is damaged or is not a saved game of %s; game %d starts from the beginning.",
+                      path.c_str(), GameName().c_str(), Settings().gameNumber));
+  }
+  return load == clLoad::kLoaded;
+}
+
+void clBoardGame::Tell(const std::string& message) const {
+  if (services_.tell) services_.tell(message);
 }
 
 bool clBoardGame::ResumeAutoSave() {
   const std::string name = AutoSaveName();
   if (!kest::FileExists(kest::DataFilePath(name, Settings().playerName))) return false;
-  return LoadFrom(name, false) == clLoad::kLoaded;
+  const clLoad load = LoadFrom(name, false);
+  if (load == clLoad::kLoaded) return true;
+  Tell(kest::Format("The game of %s saved when you last left it could not be resumed: the file is damaged or "
+                    "unreadable.",
+                    GameName().c_str()));
+  return false;
 }
 
 void clBoardGame::AutoSave() {
@@ -730,7 +746,9 @@ void clBoardGame::AutoSave() {
   // A finished game has nothing left to resume.
   if (ended_ && history_->End() == 0) return;
   if (!s.climbMode && !(s.autoSave && history_->End() > 0)) return;
-  Save(AutoSaveName());
+  if (!Save(AutoSaveName()))
+    Tell(kest::Format("Your game of %s could not be saved, so it cannot be resumed later. Is the disk full?",
+                      GameName().c_str()));
 }
 
 void clBoardGame::DeleteAutoSave() { clDataFile::Delete(AutoSaveName(), Settings().playerName); }
@@ -748,7 +766,7 @@ void clBoardGame::SaveGame() {
   if (kest::FileExists(kest::DataFilePath(path, Settings().playerName)) &&
       !(services_.askYesNo && services_.askYesNo("Do you want to overwrite the existing file?", "Save Game")))
     return;
-  Save(path);
+  if (!Save(path)) Tell(kest::Format("The game could not be saved to \"%s\"; any file there is unchanged.", path.c_str()));
 }
 
 void clBoardGame::OpenFile(const std::string& path) {

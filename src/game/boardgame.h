@@ -182,6 +182,8 @@ class clBoardGame : public clGame {
 
   // ---- what the layer gives the families
   void Play(int sound) const;
+  // A message for the player (a failed save, a damaged file).
+  void Tell(const std::string& message) const;
   void UpdateMenus();
   // Deals the current number as a new game (a climb takes its number).
   void StartDeal();

@@ -94,11 +94,14 @@ void clGame::OpenFile(const std::string& path) {
   if (path.empty()) return;
   const clSettings& s = Settings();
   clDataFile file;
-  if (!file.Open(path, s.playerName)) return;
   char name[64];
-  const bool read = file.Read(name, sizeof name);
+  const bool read = file.Open(path, s.playerName) && file.Read(name, sizeof name);
   file.Close();
-  if (!read) return;
+  if (!read) {
+    if (Interface().hooks.showMessage)
+      Interface().hooks.showMessage(kest::Format("The file \"%s\" could not be opened as a saved game.", path.c_str()));
+    return;
+  }
   if (name[0] == '\0') {
     clDataFile::Delete(path, s.playerName);
   }

@@ -51,6 +51,7 @@ inline void Screenshot(QWidget* w, const std::string& name) { w->grab().save(QSt
 struct Record {
   std::vector<int> sounds;
   std::vector<std::string> questions;
+  std::vector<std::string> tells;
   int noMoves = 0;
   std::vector<clResultView> results;
   std::vector<clNoMovesChoice> noMovesAnswers;  // taken in order; then kResign
@@ -67,6 +68,7 @@ inline clMatchServices Answering(Record& r) {
     r.questions.push_back(message);
     return r.yes;
   };
+  s.tell = [&r](const std::string& message) { r.tells.push_back(message); };
   s.selectGame = [&r](int32_t& n) {
     n = r.selectNumber;
     return n > 0;

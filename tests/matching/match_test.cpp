@@ -350,6 +350,21 @@ TEST_F(Game, AGameSavedByTheEarlierVersionOpens) {
   EXPECT_EQ(game->Board().CountStatus().tiles, 140);
 }
 
+// A save that cannot be written is told, and a file that cannot be read too.
+TEST_F(Game, FailedSavesAndUnreadableFilesAreTold) {
+  clMatch* game = Start("Standard");
+  TakePairs(*game, 1);
+  record.file = (testing_support::ScratchFolder("match-nosave") / "no-such-folder" / "game.tsln").string();
+  game->SaveGame();
+  ASSERT_EQ(record.tells.size(), 1u);
+  EXPECT_NE(record.tells[0].find("could not be saved"), std::string::npos);
+  EXPECT_EQ(game->History().End(), 1u) << "the game goes on";
+  record.tells.clear();
+  EXPECT_FALSE(game->Load(record.file));
+  ASSERT_EQ(record.tells.size(), 1u);
+  EXPECT_NE(record.tells[0].find("could not be read"), std::string::npos);
+}
+
 // Hostile and damaged files: refused, the history cleared, no crash.
 TEST_F(Game, DamagedSavedGamesAreRefused) {
   clMatch* game = Start("Standard");
@@ -407,7 +422,10 @@ TEST_F(Game, DamagedSavedGamesAreRefused) {
     ASSERT_GT(game->History().End(), 0u);
     const std::filesystem::path file = dir / "bad.tsln";
     testing_support::WriteBytes(file, c.bytes);
+    record.tells.clear();
     EXPECT_FALSE(game->Load(file.string()));
+    ASSERT_EQ(record.tells.size(), 1u) << "the player hears why";
+    EXPECT_NE(record.tells[0].find("is damaged"), std::string::npos);
     EXPECT_EQ(game->History().End(), 0u);
     EXPECT_FALSE(game->HasSnapshot());
     EXPECT_EQ(game->Board().CountStatus().tiles, 144);
