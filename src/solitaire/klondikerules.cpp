@@ -649,6 +649,7 @@ bool clKlondikeRules::HitTile(clBoardPoint point, const clHitMetrics& metrics, i
         if (t < 0 || !Hits(Tile(t), point, metrics, true)) continue;
         const Column& column = tableau_[c];
         const int row = static_cast<int>(std::find(column.begin(), column.end(), t) - column.begin());
+        if (row == kRows) continue;
         id = t;
         at = clLocation::Tableau(c, row);
         stacked = z > 0;

@@ -115,8 +115,9 @@ class clSolitaireRules {
   virtual void LayOutDeal() = 0;
   // False, changing nothing, when the move does not fit the position.
   virtual bool ApplyMove(const clMove& move) = 0;
-  // `history` is positioned just before `move`; false when the move is not
-  // the last one made (the position is then that of a Replay).
+  // `history` is already positioned just before `move` (StepBack gave it).
+  // False when the move is not the one last made: a direct reversal then
+  // changes nothing, and a family that replays leaves the fresh deal.
   virtual bool UndoMove(const clMove& move, const clMoveList& history) = 0;
   virtual bool IsLegalMove(const clMove& move) const = 0;
   virtual int32_t Score() const = 0;
