@@ -21,7 +21,8 @@ const clMoveList& History() {
     start.Deal(kGame);
     const std::vector<clMove> path = klondike_search::FindWin(start, 5000);
     clMoveList list;
-    for (std::size_t i = 0; i < path.size() && i < kMoves; ++i) list.AppendMove(path[i].moveId, path[i].from, path[i].to);
+    for (std::size_t i = 0; i < path.size() && i < kMoves; ++i)
+      list.AppendMove(path[i].moveId, path[i].from, path[i].to);
     if (list.End() < kMoves) std::fprintf(stderr, "only %zu moves found\n", list.End());
     return list;
   }();

@@ -39,15 +39,19 @@ bool InRange(int value, int end) { return value >= 0 && value < end; }
 
 }  // namespace
 
-// clang-format off
 const clGameDescriptor clKlondikeRules::kDescriptor = {"MahJongg Klondike", "klondike", 132, 16, 10, 13, 0, 1020, 113};
-const clGameDescriptor clStrictKlondikeRules::kDescriptor = {"Strict Klondike", "strictklondike", 132, 16, 10, 13, 0, 1021, 113};
-const clGameDescriptor clKlondikeDealThreeRules::kDescriptor = {"Klondike Deal Three", "klondikedealthree", 132, 16, 10, 13, 0, 1022, 113};
-const clGameDescriptor clKlondikeGoldRushRules::kDescriptor = {"Klondike Gold Rush", "klondikegoldrush", 132, 16, 10, 13, 0, 1023, 113};
-const clGameDescriptor clLongKlondikeRules::kDescriptor = {"Long Klondike", "longklondike", 144, 16, 10, 13, 0, 1024, 113};
-const clGameDescriptor clLooseKlondikeRules::kDescriptor = {"Loose Klondike", "looseklondike", 132, 16, 10, 13, 0, 1025, 113};
-const clGameDescriptor clFreeKlondikeRules::kDescriptor = {"Free Klondike", "freeklondike", 132, 16, 10, 13, 0, 1026, 113};
-// clang-format on
+const clGameDescriptor clStrictKlondikeRules::kDescriptor = {
+    "Strict Klondike", "strictklondike", 132, 16, 10, 13, 0, 1021, 113};
+const clGameDescriptor clKlondikeDealThreeRules::kDescriptor = {
+    "Klondike Deal Three", "klondikedealthree", 132, 16, 10, 13, 0, 1022, 113};
+const clGameDescriptor clKlondikeGoldRushRules::kDescriptor = {
+    "Klondike Gold Rush", "klondikegoldrush", 132, 16, 10, 13, 0, 1023, 113};
+const clGameDescriptor clLongKlondikeRules::kDescriptor = {
+    "Long Klondike", "longklondike", 144, 16, 10, 13, 0, 1024, 113};
+const clGameDescriptor clLooseKlondikeRules::kDescriptor = {
+    "Loose Klondike", "looseklondike", 132, 16, 10, 13, 0, 1025, 113};
+const clGameDescriptor clFreeKlondikeRules::kDescriptor = {
+    "Free Klondike", "freeklondike", 132, 16, 10, 13, 0, 1026, 113};
 
 clKlondikeRules::clKlondikeRules(clRandom& random) : clKlondikeRules(kDescriptor, random) {}
 
@@ -263,14 +267,11 @@ bool clKlondikeRules::FitsFrom(const clMove& move) const {
     case clLocation::kWaste:
       // The redeal names the place above the top; anything else the top.
       if (move.to.kind == clLocation::kStock) {
-        return !waste_.empty() && from.Index() == static_cast<int32_t>(waste_.size()) &&
-               waste_.back() == move.moveId;
+        return !waste_.empty() && from.Index() == static_cast<int32_t>(waste_.size()) && waste_.back() == move.moveId;
       }
-      return !waste_.empty() && from.Index() == static_cast<int32_t>(waste_.size()) - 1 &&
-             waste_.back() == move.moveId;
+      return !waste_.empty() && from.Index() == static_cast<int32_t>(waste_.size()) - 1 && waste_.back() == move.moveId;
     case clLocation::kStock:
-      return !stock_.empty() && from.Index() == static_cast<int32_t>(stock_.size()) - 1 &&
-             stock_.back() == move.moveId;
+      return !stock_.empty() && from.Index() == static_cast<int32_t>(stock_.size()) - 1 && stock_.back() == move.moveId;
     default:
       return false;
   }
@@ -407,7 +408,8 @@ bool clKlondikeRules::UndoOneTile(const clMove& move) {
   if (!IsTileId(id)) return false;
   switch (to.kind) {
     case clLocation::kFoundation: {
-      if (move.from.kind != clLocation::kWaste || !InRange(to.Pile(), kPiles) || !InRange(to.Level(), kLevels)) return false;
+      if (move.from.kind != clLocation::kWaste || !InRange(to.Pile(), kPiles) || !InRange(to.Level(), kLevels))
+        return false;
       if (foundation_[to.Pile()][to.Level()] != id || FoundationHeight(to.Pile()) != to.Level() + 1) return false;
       foundation_[to.Pile()][to.Level()] = -1;
       break;
@@ -855,7 +857,8 @@ std::vector<int32_t> clKlondikeRules::MovedTiles(const clMove& move) const {
   }
   if (from.kind == clLocation::kStock) {
     std::vector<int32_t> ids;
-    for (int k = 0; k < DealSize() && k < static_cast<int>(stock_.size()); ++k) ids.push_back(stock_[stock_.size() - 1 - k]);
+    for (int k = 0; k < DealSize() && k < static_cast<int>(stock_.size()); ++k)
+      ids.push_back(stock_[stock_.size() - 1 - k]);
     return ids;
   }
   if (from.kind == clLocation::kWaste && move.to.kind == clLocation::kStock) {

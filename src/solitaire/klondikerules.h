@@ -66,8 +66,7 @@ class clKlondikeRules : public clSolitaireRules {
 
   clPickUp PickUp(clBoardPoint point, const clHitMetrics& metrics) const override;
   void Spread(const clLocation& at) override;
-  bool DropMove(const clPickUp& drag, clBoardPoint point, const clHitMetrics& metrics,
-                clMove& move) const override;
+  bool DropMove(const clPickUp& drag, clBoardPoint point, const clHitMetrics& metrics, clMove& move) const override;
   clClick DoubleClickMove(clBoardPoint point, const clHitMetrics& metrics, clMove& move) const override;
   bool TargetMove(clBoardPoint point, const clHitMetrics& metrics, clMove& move) override;
   bool DealMove(clMove& move) const override;
@@ -171,8 +170,7 @@ class clKlondikeRules : public clSolitaireRules {
   bool Movable(const clLocation& at) const;
   int ColumnAt(clBoardPoint point) const;
   int FoundationAt(clBoardPoint point, const clHitMetrics& metrics) const;
-  bool FirstLegal(const std::vector<clLocation>& targets, int32_t tile, const clLocation& from,
-                  clMove& move) const;
+  bool FirstLegal(const std::vector<clLocation>& targets, int32_t tile, const clLocation& from, clMove& move) const;
 
   std::array<std::array<int32_t, kLevels>, kPiles> foundation_{};
   std::array<Column, kColumns> tableau_{};

@@ -28,7 +28,8 @@ const clRulesEntry kGames[] = {
 
 const clRulesEntry* Find(const std::string& nameOrKey) {
   for (const clRulesEntry& e : kGames) {
-    if (strcasecmp(nameOrKey.c_str(), e.descriptor->name) == 0 || strcasecmp(nameOrKey.c_str(), e.descriptor->key) == 0) {
+    if (strcasecmp(nameOrKey.c_str(), e.descriptor->name) == 0 ||
+        strcasecmp(nameOrKey.c_str(), e.descriptor->key) == 0) {
       return &e;
     }
   }

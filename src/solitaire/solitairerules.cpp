@@ -41,12 +41,8 @@ bool clSolitaireRules::CanDeal() const { return false; }
 
 clPickUp clSolitaireRules::PickUp(clBoardPoint, const clHitMetrics&) const { return {}; }
 void clSolitaireRules::Spread(const clLocation&) {}
-bool clSolitaireRules::DropMove(const clPickUp&, clBoardPoint, const clHitMetrics&, clMove&) const {
-  return false;
-}
-clClick clSolitaireRules::DoubleClickMove(clBoardPoint, const clHitMetrics&, clMove&) const {
-  return clClick::kMissed;
-}
+bool clSolitaireRules::DropMove(const clPickUp&, clBoardPoint, const clHitMetrics&, clMove&) const { return false; }
+clClick clSolitaireRules::DoubleClickMove(clBoardPoint, const clHitMetrics&, clMove&) const { return clClick::kMissed; }
 bool clSolitaireRules::TargetMove(clBoardPoint, const clHitMetrics&, clMove&) { return false; }
 bool clSolitaireRules::DealMove(clMove&) const { return false; }
 

@@ -69,8 +69,8 @@ struct clHitMetrics {
 struct clPickUp {
   enum Kind { kNothing, kRefused, kSpread, kDrag, kDeal };
   Kind kind = kNothing;
-  clLocation origin;            // kDrag, kSpread: where the picked tile lies
-  std::vector<int32_t> tiles;   // kDrag: the picked tile, then those above it
+  clLocation origin;           // kDrag, kSpread: where the picked tile lies
+  std::vector<int32_t> tiles;  // kDrag: the picked tile, then those above it
 };
 
 enum class clClick { kMissed, kRefused, kMove };
@@ -128,8 +128,7 @@ class clSolitaireRules {
   // Building a player's move (see the top of this file).
   virtual clPickUp PickUp(clBoardPoint point, const clHitMetrics& metrics) const;
   virtual void Spread(const clLocation& at);
-  virtual bool DropMove(const clPickUp& drag, clBoardPoint point, const clHitMetrics& metrics,
-                        clMove& move) const;
+  virtual bool DropMove(const clPickUp& drag, clBoardPoint point, const clHitMetrics& metrics, clMove& move) const;
   virtual clClick DoubleClickMove(clBoardPoint point, const clHitMetrics& metrics, clMove& move) const;
   virtual bool TargetMove(clBoardPoint point, const clHitMetrics& metrics, clMove& move);
   virtual bool DealMove(clMove& move) const;

@@ -16,9 +16,12 @@ TEST(SolitaireFactory, EveryKlondikeVariantByNameOrKey) {
     int32_t helpTopic;
   };
   const Case cases[] = {
-      {"MahJongg Klondike", "klondike", 132, 1020},      {"Strict Klondike", "strictklondike", 132, 1021},
-      {"Klondike Deal Three", "klondikedealthree", 132, 1022}, {"Klondike Gold Rush", "klondikegoldrush", 132, 1023},
-      {"Long Klondike", "longklondike", 144, 1024},      {"Loose Klondike", "looseklondike", 132, 1025},
+      {"MahJongg Klondike", "klondike", 132, 1020},
+      {"Strict Klondike", "strictklondike", 132, 1021},
+      {"Klondike Deal Three", "klondikedealthree", 132, 1022},
+      {"Klondike Gold Rush", "klondikegoldrush", 132, 1023},
+      {"Long Klondike", "longklondike", 144, 1024},
+      {"Loose Klondike", "looseklondike", 132, 1025},
       {"Free Klondike", "freeklondike", 132, 1026},
   };
   ASSERT_EQ(SolitaireGames().size(), std::size(cases));

@@ -133,7 +133,8 @@ TEST_F(WonGame, ReplayRefusesAnIllegalRecord) {
     for (int b = 0; b < 12 && !found; ++b) {
       const int na = game.ColumnCount(a), nb = game.ColumnCount(b);
       if (a == b || na == 0) continue;
-      wrong = klondike_search::Move(game.ColumnTile(a, na - 1), clLocation::Tableau(a, na - 1), clLocation::Tableau(b, nb));
+      wrong =
+          klondike_search::Move(game.ColumnTile(a, na - 1), clLocation::Tableau(a, na - 1), clLocation::Tableau(b, nb));
       found = !game.IsLegalMove(wrong);
     }
   }

@@ -98,7 +98,8 @@ clMoveRecord NearRecord(clRandom& g, const clKlondikeRules& k) {
   int32_t id = g.Next(-2, 150);
   if (k.DecodeRecord(record, decoded) && g.Next(0, 4) != 0) {
     const clLocation& f = decoded.from;
-    if (f.kind == clLocation::kTableau && k.ColumnTile(f.Column(), f.Row()) >= 0) id = k.ColumnTile(f.Column(), f.Row());
+    if (f.kind == clLocation::kTableau && k.ColumnTile(f.Column(), f.Row()) >= 0)
+      id = k.ColumnTile(f.Column(), f.Row());
     if (f.kind == clLocation::kWaste && !k.Waste().empty()) id = k.Waste().back();
     if (f.kind == clLocation::kStock && !k.Stock().empty()) id = k.Stock().back();
   }

@@ -85,8 +85,8 @@ void RunCases(const std::vector<RuleCase>& cases, bool foundation) {
       c.setUp(*board);
       const int32_t id = board->NewTile(c.face);
       const clTile& tile = board->Rules().Tile(id);
-      const bool got = foundation ? board->Rules().CanPlayToFoundation(tile, c.at)
-                                  : board->Rules().CanPlayToTableau(tile, c.at);
+      const bool got =
+          foundation ? board->Rules().CanPlayToFoundation(tile, c.at) : board->Rules().CanPlayToTableau(tile, c.at);
       EXPECT_EQ(got, c.expected[v] == 'y') << c.what << " in " << kNames[v];
     }
   }
@@ -108,8 +108,8 @@ TEST(KlondikeRules, FoundationRuleOfEveryVariant) {
       {"a suit tile never at level 0", Nothing, Circle(1), clLocation::Foundation(0, 0), "nnnnnnn"},
       {"a 1 on a full row of dragons", [](AnyBoard& b) { b.Group(0, 1, kRedDragon, 0); }, Circle(1),
        clLocation::Foundation(2, 1), "yyyyyyy"},
-      {"a 1 waits for the group's dragons except in Loose", [](AnyBoard& b) { b.Foundation(0, kRedDragon); },
-       Circle(1), clLocation::Foundation(0, 1), "nnynnnn"},
+      {"a 1 waits for the group's dragons except in Loose", [](AnyBoard& b) { b.Foundation(0, kRedDragon); }, Circle(1),
+       clLocation::Foundation(0, 1), "nnynnnn"},
       {"a group takes one suit",
        [](AnyBoard& b) {
          b.Group(0, 1, kRedDragon, 0);
@@ -136,8 +136,8 @@ TEST(KlondikeRules, FoundationRuleOfEveryVariant) {
        clLocation::Foundation(1, 2), "nnnnnnn"},
       {"a 9 tops the suit", [](AnyBoard& b) { b.Group(2, 9, kWhiteDragon, 2); }, Character(9),
        clLocation::Foundation(8, 9), "yyyyyyy"},
-      {"east closes member 1", [](AnyBoard& b) { b.Group(1, 10, kRedDragon, 1); }, kEast,
-       clLocation::Foundation(5, 10), "yyyyyyy"},
+      {"east closes member 1", [](AnyBoard& b) { b.Group(1, 10, kRedDragon, 1); }, kEast, clLocation::Foundation(5, 10),
+       "yyyyyyy"},
       {"east never in member 0", [](AnyBoard& b) { b.Group(1, 10, kRedDragon, 1); }, kEast,
        clLocation::Foundation(4, 10), "nnnnnnn"},
       {"south closes member 3, west member 2, north member 0",
@@ -153,8 +153,8 @@ TEST(KlondikeRules, FoundationRuleOfEveryVariant) {
        clLocation::Foundation(2, 11), "nnnnnny"},
       {"flower n never in another member", [](AnyBoard& b) { b.Group(0, 11, kRedDragon, 0); }, Flower(3),
        clLocation::Foundation(1, 11), "nnnnnnn"},
-      {"a filled place", [](AnyBoard& b) { b.Foundation(0, kRedDragon); }, kRedDragon,
-       clLocation::Foundation(0, 0), "nnnnnnn"},
+      {"a filled place", [](AnyBoard& b) { b.Foundation(0, kRedDragon); }, kRedDragon, clLocation::Foundation(0, 0),
+       "nnnnnnn"},
       {"not a foundation", Nothing, kRedDragon, clLocation::Tableau(0, 0), "nnnnnnn"},
   };
   RunCases(cases, true);
@@ -164,33 +164,30 @@ TEST(KlondikeRules, TableauRuleOfEveryVariant) {
   const std::vector<RuleCase> cases = {
       {"a wind heads an empty column", Nothing, kWest, clLocation::Tableau(3, 0), "yyyyyyn"},
       {"a flower heads an empty column in Long", Nothing, Flower(1), clLocation::Tableau(3, 0), "nnnynny"},
-      {"any suit tile heads an empty column in Free", Nothing, Circle(5), clLocation::Tableau(3, 0),
-       "nnnynnn"},
+      {"any suit tile heads an empty column in Free", Nothing, Circle(5), clLocation::Tableau(3, 0), "nnnynnn"},
       {"a dragon never enters the tableau", Nothing, kRedDragon, clLocation::Tableau(3, 0), "nnnnnnn"},
-      {"a 9 on a wind", [](AnyBoard& b) { b.Column(2, {kEast}); }, Bamboo(9), clLocation::Tableau(2, 1),
+      {"a 9 on a wind", [](AnyBoard& b) { b.Column(2, {kEast}); }, Bamboo(9), clLocation::Tableau(2, 1), "yyyyyyy"},
+      {"an 8 on a wind", [](AnyBoard& b) { b.Column(2, {kEast}); }, Bamboo(8), clLocation::Tableau(2, 1), "nnnnnnn"},
+      {"one lower in another suit", [](AnyBoard& b) { b.Column(2, {Bamboo(5)}); }, Circle(4), clLocation::Tableau(2, 1),
        "yyyyyyy"},
-      {"an 8 on a wind", [](AnyBoard& b) { b.Column(2, {kEast}); }, Bamboo(8), clLocation::Tableau(2, 1),
-       "nnnnnnn"},
-      {"one lower in another suit", [](AnyBoard& b) { b.Column(2, {Bamboo(5)}); }, Circle(4),
-       clLocation::Tableau(2, 1), "yyyyyyy"},
       {"one lower in the same suit", [](AnyBoard& b) { b.Column(2, {Bamboo(5)}); }, Bamboo(4),
        clLocation::Tableau(2, 1), "nnnnnnn"},
-      {"two lower", [](AnyBoard& b) { b.Column(2, {Bamboo(5)}); }, Circle(3), clLocation::Tableau(2, 1),
+      {"two lower", [](AnyBoard& b) { b.Column(2, {Bamboo(5)}); }, Circle(3), clLocation::Tableau(2, 1), "nnnnnnn"},
+      {"one higher", [](AnyBoard& b) { b.Column(2, {Bamboo(5)}); }, Circle(6), clLocation::Tableau(2, 1), "nnnnnnn"},
+      {"nothing on a dragon", [](AnyBoard& b) { b.Column(2, {kRedDragon}); }, Circle(9), clLocation::Tableau(2, 1),
        "nnnnnnn"},
-      {"one higher", [](AnyBoard& b) { b.Column(2, {Bamboo(5)}); }, Circle(6), clLocation::Tableau(2, 1),
+      {"a wind on a 1", [](AnyBoard& b) { b.Column(2, {Circle(1)}); }, kEast, clLocation::Tableau(2, 1), "nnnnnnn"},
+      {"a wind on a flower in Long", [](AnyBoard& b) { b.Column(2, {Flower(2)}); }, kEast, clLocation::Tableau(2, 1),
+       "nnnnnny"},
+      {"only a wind on a flower", [](AnyBoard& b) { b.Column(2, {Flower(2)}); }, Circle(9), clLocation::Tableau(2, 1),
        "nnnnnnn"},
-      {"nothing on a dragon", [](AnyBoard& b) { b.Column(2, {kRedDragon}); }, Circle(9),
-       clLocation::Tableau(2, 1), "nnnnnnn"},
-      {"a wind on a 1", [](AnyBoard& b) { b.Column(2, {Circle(1)}); }, kEast, clLocation::Tableau(2, 1),
+      {"not past the column's end", [](AnyBoard& b) { b.Column(2, {Bamboo(5)}); }, Circle(4), clLocation::Tableau(2, 2),
        "nnnnnnn"},
-      {"a wind on a flower in Long", [](AnyBoard& b) { b.Column(2, {Flower(2)}); }, kEast,
-       clLocation::Tableau(2, 1), "nnnnnny"},
-      {"only a wind on a flower", [](AnyBoard& b) { b.Column(2, {Flower(2)}); }, Circle(9),
-       clLocation::Tableau(2, 1), "nnnnnnn"},
-      {"not past the column's end", [](AnyBoard& b) { b.Column(2, {Bamboo(5)}); }, Circle(4),
-       clLocation::Tableau(2, 2), "nnnnnnn"},
-      {"not on a filled place", [](AnyBoard& b) { b.Column(2, {kEast, Bamboo(9)}); }, Circle(9),
-       clLocation::Tableau(2, 1), "nnnnnnn"},
+      {"not on a filled place",
+       [](AnyBoard& b) {
+         b.Column(2, {kEast, Bamboo(9)});
+       },
+       Circle(9), clLocation::Tableau(2, 1), "nnnnnnn"},
   };
   RunCases(cases, false);
 }
@@ -216,9 +213,8 @@ TEST(KlondikeDisplay, ShortColumnsShowEveryFaceUpTileOnARow) {
 // Eleven face-down and eleven face-up tiles: the face-up ones stack until
 // the rest fit one to a row into the nine rows.
 TEST(KlondikeDisplay, LongColumnsStackFaceUpTilesToFitNineRows) {
-  const Cells expected = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}, {1, 3},
-                          {2, 0}, {2, 1}, {2, 2}, {3, 0}, {4, 0}, {4, 1}, {4, 2}, {4, 3},
-                          {5, 0}, {5, 1}, {5, 2}, {6, 0}, {7, 0}, {8, 0}};
+  const Cells expected = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {2, 0}, {2, 1}, {2, 2},
+                          {3, 0}, {4, 0}, {4, 1}, {4, 2}, {4, 3}, {5, 0}, {5, 1}, {5, 2}, {6, 0}, {7, 0}, {8, 0}};
   EXPECT_EQ(Walk(11, 11), expected);
 }
 

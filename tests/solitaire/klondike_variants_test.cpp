@@ -36,9 +36,9 @@ TEST(KlondikeVariants, RedealsAndWhatShowsThem) {
     const char* text;
   };
   const Case cases[] = {
-      {"klondike", true, " unlimited"},           {"strictklondike", false, " no redeals"},
-      {"looseklondike", false, " no redeals"},    {"freeklondike", false, " no redeals"},
-      {"klondikedealthree", true, " unlimited"},  {"klondikegoldrush", true, " redeals: 2 "},
+      {"klondike", true, " unlimited"},          {"strictklondike", false, " no redeals"},
+      {"looseklondike", false, " no redeals"},   {"freeklondike", false, " no redeals"},
+      {"klondikedealthree", true, " unlimited"}, {"klondikegoldrush", true, " redeals: 2 "},
       {"longklondike", true, " unlimited"},
   };
   for (const Case& c : cases) {
@@ -54,8 +54,8 @@ TEST(KlondikeVariants, RedealsAndWhatShowsThem) {
     EXPECT_EQ(k.CanDeal(), c.redeals) << c.game;
     EXPECT_EQ(k.DealMove(redeal), c.redeals) << c.game;
     EXPECT_EQ(k.RedealMove(redeal), c.redeals) << c.game;
-    const clMove turn = {false, 0, 0, true, k.Waste().back(), clLocation::Waste(static_cast<int32_t>(waste)),
-                         clLocation::Stock(0)};
+    const clMove turn = {
+        false, 0, 0, true, k.Waste().back(), clLocation::Waste(static_cast<int32_t>(waste)), clLocation::Stock(0)};
     EXPECT_EQ(k.IsLegalMove(turn), c.redeals) << c.game;
     const std::vector<std::string> status = k.StatusTexts();
     ASSERT_EQ(status.size(), 3u);

@@ -60,7 +60,8 @@ TEST(ToolDeal, PrintsEveryTileRecordOfTheDeal) {
 }
 
 TEST(ToolDeal, RefusesBadNumbers) {
-  for (const char* arguments : {"deal klondike 0", "deal klondike 2147483648", "deal klondike x", "deal klondike 1 --random"}) {
+  for (const char* arguments :
+       {"deal klondike 0", "deal klondike 2147483648", "deal klondike x", "deal klondike 1 --random"}) {
     const ToolRun run = Tool(arguments);
     EXPECT_NE(run.status, 0) << arguments;
     EXPECT_TRUE(run.lines.empty()) << arguments;
