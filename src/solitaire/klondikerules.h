@@ -7,7 +7,9 @@
 //                (member 0 left, 1 top, 2 bottom, 3 right) and rises from a
 //                dragon through ranks 1-9 to a wind (Long: then a flower).
 //   tableau      12 columns x 24 rows, Tableau(column, row, 0); built down
-//                in alternating suits, a wind under a 9, winds as bases.
+//                in alternating suits, a 9 on a wind; an empty column takes
+//                a wind (Long: a flower, with a wind on it; Free: anything
+//                but a dragon).
 //   stock        Stock(index), face down at (0.5, 8.5); the top is last.
 //   waste        Waste(index), face up at (2.0, 8.5); the top is last.
 // A column is shown in a display grid of 4 levels x 9 rows: face-down tiles
@@ -23,7 +25,8 @@
 //   waste -> stock      the redeal: Waste(count) to Stock(0), moveId the
 //                       waste's top tile; the screen plays the block sound
 // Foundation tiles never leave. Leaving a column turns its last tile face
-// up when no face-up tile is left; undoing such a move replays the game.
+// up when no face-up tile is left. Undoing a move from a column, or a deal
+// of several tiles, replays the game from its number up to the move.
 #include <array>
 #include <string>
 #include <vector>

@@ -35,7 +35,13 @@
 //   right click   TargetMove: a move to any legal place, else error sound.
 //   Deal command  DealMove: stock to waste, or the redeal; false: error.
 // Every move these give is legal; the screen records it, plays it and runs
-// automatic play with FindAutoMove.
+// automatic play with FindAutoMove. While a drag lasts the screen leaves the
+// dragged tiles out of its drawing; the board itself changes only by moves.
+//
+// What to show: the tiles of DrawOrder (later ones on top) at their x, y, z;
+// the Placeholders under them; the family's StatusTexts after the score. A
+// move animates its first tile from where it lies to Destination while the
+// rest of MovedTiles stay hidden.
 #include <array>
 #include <cstddef>
 #include <cstdint>
