@@ -229,7 +229,8 @@ TEST(KlondikeDisplay, FocusGetsADisplayRowOfItsOwn) {
 }
 
 // Every column a game can hold, with and without a focus: inside the grid,
-// one tile per cell, face-down and face-up tiles never on one display row.
+// one tile per cell, face-down and face-up tiles never on one display row,
+// a face-up focus alone on its row.
 TEST(KlondikeDisplay, EveryColumnFitsTheGrid) {
   for (int down = 0; down <= 11; ++down) {
     for (int up = 1; down + up <= clKlondikeRules::kRows; ++up) {
@@ -240,6 +241,9 @@ TEST(KlondikeDisplay, EveryColumnFitsTheGrid) {
           const auto [row, level] = cells[j];
           ASSERT_TRUE(row >= 0 && row < 9 && level >= 0 && level < 4) << down << " " << up << " " << focus;
           ASSERT_TRUE(used.insert(cells[j]).second);
+          if (focus >= down && focus < down + up && j != focus) {
+            ASSERT_NE(row, cells[focus].first) << "the focus shares its row";
+          }
           if (j > 0) {
             ASSERT_GE(row, cells[j - 1].first);
             if (j == down) {
