@@ -1,6 +1,7 @@
 #pragma once
 // Each subcommand takes its own arguments (after the subcommand's name) and
 // returns the process exit code.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,3 +19,7 @@ int ToolStats(const ToolArgs& args);
 int ToolDeal(const ToolArgs& args);
 int ToolLayout(const ToolArgs& args);
 int ToolTileSet(const ToolArgs& args);
+
+// The deal of a solitaire game type named by its name or key.
+bool IsSolitaireGame(const std::string& game);
+int ToolSolitaireDeal(const std::string& game, int32_t number);

@@ -1,5 +1,5 @@
 // tsln-tool deal and layout: the board and the deal exactly as the
-// matching game makes them.
+// matching game makes them (a solitaire game type's deal: solitaire_command).
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -52,8 +52,15 @@ int ToolDeal(const ToolArgs& args) {
   const bool random = args.size() == 3 && args[2] == "--random";
   int32_t number = 0;
   if ((args.size() != 2 && !random) || !ParseNumber(args[1], number)) {
-    std::fprintf(stderr, "usage: tsln-tool deal LAYOUT NUMBER [--random]   (NUMBER 1 to 2147483647)\n");
+    std::fprintf(stderr, "usage: tsln-tool deal LAYOUT|GAME NUMBER [--random]   (NUMBER 1 to 2147483647)\n");
     return 2;
+  }
+  if (IsSolitaireGame(args[0])) {
+    if (random) {
+      std::fprintf(stderr, "tsln-tool: --random is for layouts only\n");
+      return 2;
+    }
+    return ToolSolitaireDeal(args[0], number);
   }
   auto board = std::make_unique<clLayout>();
   if (!LoadLayout(args[0], *board)) return 1;

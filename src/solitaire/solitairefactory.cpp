@@ -1,0 +1,55 @@
+#include "solitaire/solitairefactory.h"
+
+#include <strings.h>
+
+#include "solitaire/klondikerules.h"
+
+namespace {
+
+struct clRulesEntry {
+  const clGameDescriptor* descriptor;
+  std::unique_ptr<clSolitaireRules> (*create)(clRandom& random);
+};
+
+template <typename Rules>
+std::unique_ptr<clSolitaireRules> Make(clRandom& random) {
+  return std::make_unique<Rules>(random);
+}
+
+const clRulesEntry kGames[] = {
+    {&clKlondikeRules::kDescriptor, &Make<clKlondikeRules>},
+    {&clStrictKlondikeRules::kDescriptor, &Make<clStrictKlondikeRules>},
+    {&clKlondikeDealThreeRules::kDescriptor, &Make<clKlondikeDealThreeRules>},
+    {&clKlondikeGoldRushRules::kDescriptor, &Make<clKlondikeGoldRushRules>},
+    {&clLongKlondikeRules::kDescriptor, &Make<clLongKlondikeRules>},
+    {&clLooseKlondikeRules::kDescriptor, &Make<clLooseKlondikeRules>},
+    {&clFreeKlondikeRules::kDescriptor, &Make<clFreeKlondikeRules>},
+};
+
+const clRulesEntry* Find(const std::string& nameOrKey) {
+  for (const clRulesEntry& e : kGames) {
+    if (strcasecmp(nameOrKey.c_str(), e.descriptor->name) == 0 ||
+        strcasecmp(nameOrKey.c_str(), e.descriptor->key) == 0) {
+      return &e;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<const clGameDescriptor*> SolitaireGames() {
+  std::vector<const clGameDescriptor*> games;
+  for (const clRulesEntry& e : kGames) games.push_back(e.descriptor);
+  return games;
+}
+
+const clGameDescriptor* FindSolitaireGame(const std::string& nameOrKey) {
+  const clRulesEntry* e = Find(nameOrKey);
+  return e ? e->descriptor : nullptr;
+}
+
+std::unique_ptr<clSolitaireRules> CreateSolitaireRules(const std::string& nameOrKey, clRandom& random) {
+  const clRulesEntry* e = Find(nameOrKey);
+  return e ? e->create(random) : nullptr;
+}
