@@ -181,6 +181,41 @@ void clBoardGame::RemoveToolBar() {
   }
 }
 
+// The Tile Set submenu: ordinary sets, then (for matching tiles) those only
+// the matching choice offers.
+void clBoardGame::FillTileSetMenu() {
+  clMenu tiles;
+  try {
+    tiles.FromWindow(Interface().MainWindow().Handle(), 2);
+  } catch (const clContextError&) {
+    return;
+  }
+  if (tiles.Count() < 2 || !tiles.EnterSubmenu(tiles.Count() - 2)) return;
+  const std::vector<clTileSetEntry>& sets = Settings().tileSets;
+  int position = 0;
+  bool special = false;
+  const int passes = UsesMatchingTiles() ? 2 : 1;
+  for (int pass = 0; pass < passes; ++pass) {
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+      if ((sets[i].type > 1) != (pass == 1)) continue;
+      if (pass == 1 && !special) {
+        special = true;
+        if (position > 0) tiles.InsertSeparator(position++);
+      }
+      tiles.Insert(position++, cmd::kTileSetFirst + static_cast<int>(i), sets[i].description);
+    }
+  }
+  if (position > 0) tiles.InsertSeparator(position);
+}
+
+void clBoardGame::SetUpTileSets() {
+  FillTileSetMenu();
+  clSettings& s = Settings();
+  const int32_t index = UsesMatchingTiles() ? s.ActivateMatchingTileSet() : s.ActivateSolitaireTileSet();
+  GameDisplay().ChangeTiles();
+  Interface().UpdateTileMenus(index);
+}
+
 void clBoardGame::UpdateMenus() {
   if (!menu_ || !history_) return;
   const clSettings& s = Settings();

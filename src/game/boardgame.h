@@ -202,6 +202,8 @@ class clBoardGame : public clGame {
   clMenu* Menu() { return menu_.get(); }
   void BuildToolBar();
   void AddStatusFields();
+  // The Tile Set menu filled, the game's kind of tile set loaded and checked.
+  void SetUpTileSets();
   int32_t RecordsApplied(bool pairs) const;
 
   bool paused_ = false;
@@ -212,6 +214,7 @@ class clBoardGame : public clGame {
   bool CreateShared();
   void FreeShared();
   void RemoveToolBar();
+  void FillTileSetMenu();
   void InitMenu();
   void StartPlaying();
   void StartClimb() { StartDeal(); }

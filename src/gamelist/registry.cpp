@@ -8,6 +8,7 @@
 #include "kestlib/text.h"
 #include "matching/layoutindex.h"
 #include "matching/ui/match.h"
+#include "solitaire/ui/solitaire.h"
 
 namespace {
 
@@ -18,7 +19,14 @@ struct clRegistration {
 };
 
 constexpr clRegistration kRegistry[] = {
-    {"", nullptr},  // placeholder: the families register below as they are built
+    // Tile solitaire: the Klondike family.
+    {"klondike", &CreateSolitaireGame},
+    {"strictklondike", &CreateSolitaireGame},
+    {"klondikedealthree", &CreateSolitaireGame},
+    {"klondikegoldrush", &CreateSolitaireGame},
+    {"longklondike", &CreateSolitaireGame},
+    {"looseklondike", &CreateSolitaireGame},
+    {"freeklondike", &CreateSolitaireGame},
 };
 
 }  // namespace
@@ -32,7 +40,7 @@ clGameFactory FactoryOf(const clGameInfo& info) {
 
 clGame* CreateTableGame(const clGameInfo& info) {
   const clGameFactory create = FactoryOf(info);
-  return create ? create() : nullptr;
+  return create ? create(info) : nullptr;
 }
 
 clGame* CreateLayoutGame() { return CreateMatchGame(); }

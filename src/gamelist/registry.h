@@ -8,7 +8,8 @@
 class clGame;
 struct clGameInfo;
 
-using clGameFactory = clGame* (*)();
+// One factory may serve several rows: it is given the row to build.
+using clGameFactory = clGame* (*)(const clGameInfo& info);
 
 // The factory of a table row; nullptr while its family is not built.
 clGameFactory FactoryOf(const clGameInfo& info);

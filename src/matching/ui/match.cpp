@@ -47,10 +47,7 @@ std::string clMatch::GameKey() const { return Settings().layoutName; }
 bool clMatch::SetUp() {
   clInterface& ui = Interface();
   if (!ui.hooks.openLegend) InstallLegendHooks(ui.hooks);
-  FillTileSetMenu();
-  const int32_t index = Settings().ActivateMatchingTileSet();
-  GameDisplay().ChangeTiles();
-  ui.UpdateTileMenus(index);
+  SetUpTileSets();
   board_ = std::make_unique<clLayout>();
   if (!board_->Initialize() || !LoadLayout()) {
     board_.reset();
@@ -70,9 +67,7 @@ void clMatch::TearDown() {
 
 bool clMatch::PlayerChanged() {
   if (!LoadLayout()) return false;
-  const int32_t index = Settings().ActivateMatchingTileSet();
-  GameDisplay().ChangeTiles();
-  Interface().UpdateTileMenus(index);
+  SetUpTileSets();
   return true;
 }
 
@@ -89,31 +84,6 @@ bool clMatch::LoadLayout() {
   s.gameName = s.layoutName;
   GameDisplay().SetBoard(std::max(board_->Columns(), 1), std::max(board_->Rows(), 1), std::max(board_->Levels(), 1), 0);
   return true;
-}
-
-void clMatch::FillTileSetMenu() {
-  clMenu tiles;
-  try {
-    tiles.FromWindow(Interface().MainWindow().Handle(), 2);
-  } catch (const clContextError&) {
-    return;
-  }
-  if (tiles.Count() < 2 || !tiles.EnterSubmenu(tiles.Count() - 2)) return;
-  const std::vector<clTileSetEntry>& sets = Settings().tileSets;
-  // Ordinary sets first, then those only the matching choice offers.
-  int position = 0;
-  bool special = false;
-  for (int pass = 0; pass < 2; ++pass) {
-    for (std::size_t i = 0; i < sets.size(); ++i) {
-      if ((sets[i].type > 1) != (pass == 1)) continue;
-      if (pass == 1 && !special) {
-        special = true;
-        if (position > 0) tiles.InsertSeparator(position++);
-      }
-      tiles.Insert(position++, cmd::kTileSetFirst + static_cast<int>(i), sets[i].description);
-    }
-  }
-  if (position > 0) tiles.InsertSeparator(position);
 }
 
 void clMatch::UpdateGameMenus(clMenu& m) {

@@ -102,7 +102,6 @@ class clMatch : public clBoardGame {
   void ResignCounts(int32_t& count, int32_t& score) const override;
 
  private:
-  void FillTileSetMenu();
   bool LoadLayout();
   void SetUpDisplay();
   void ShuffleUntilPair();
