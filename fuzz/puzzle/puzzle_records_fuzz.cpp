@@ -3,6 +3,9 @@
 // records, and replaying them (checked or not) never goes wrong.
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "puzzle/puzzletypes.h"
@@ -14,8 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A few numbers keep the deals cheap; the last one sticks the generator.
   const int32_t numbers[] = {1, 2, 99, 2147483647};
   const int32_t number = numbers[data[1] % 4];
-  clRandom random;
-  auto rules = CreatePuzzleRules(type->key, random);
+  // One rules object per type and number, kept across inputs: each keeps
+  // its deal's layout, so an input costs its replay, not a new deal.
+  struct Kept {
+    clRandom random;
+    std::unique_ptr<clPuzzleRules> rules;
+  };
+  static std::map<std::pair<const clPuzzleDescriptor*, int32_t>, Kept> kept;
+  Kept& slot = kept[{type, number}];
+  if (!slot.rules) slot.rules = CreatePuzzleRules(type->key, slot.random);
+  clPuzzleRules* rules = slot.rules.get();
   clByteReader in(data + 2, size - 2);
   clMoveList history;
   while (history.End() < 400 && rules->ReadMove(in, history)) {

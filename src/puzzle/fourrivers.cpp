@@ -81,7 +81,7 @@ bool clFourRivers::ConnectCells(const Grid& grid, int32_t layer, int32_t c1, int
   return found;
 }
 
-bool clFourRivers::CanTake(int32_t a, int32_t b, clRiverPath* path) const {
+bool clFourRivers::FindPath(int32_t a, int32_t b, clRiverPath* path) const {
   if (!ValidId(a) || !ValidId(b) || a == b) return false;
   const clTile& ta = Tiles()[static_cast<std::size_t>(a)];
   if (!ta.Matches(Tiles()[static_cast<std::size_t>(b)])) return false;
@@ -398,7 +398,7 @@ void clFourRivers::ClearSelection() {
 bool clFourRivers::SelectPair(int32_t a, int32_t b) {
   ClearSelection();
   clRiverPath path;
-  if (!CanTake(a, b, &path)) return false;
+  if (!FindPath(a, b, &path)) return false;
   path_ = path;
   first_ = a;
   second_ = b;

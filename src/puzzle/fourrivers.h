@@ -83,11 +83,14 @@ class clFourRivers : public clPuzzleRules {
   bool IsFree(int32_t id) const;
 
   // The pair test: two different tiles in play, of one kind, both free, in
-  // one layer and connected. The path, when asked for, is that of the pair.
-  bool CanTake(int32_t a, int32_t b, clRiverPath* path = nullptr) const;
+  // one layer and connected.
+  bool CanTake(int32_t a, int32_t b) const override { return FindPath(a, b, nullptr); }
+  // The pair test that also gives the connecting path, for drawing.
+  bool FindPath(int32_t a, int32_t b, clRiverPath* path) const;
   // Every pair that can be taken now, per layer in cell order (first tile's
   // cell, then the second's). Up to date after every change.
   const std::vector<clMove>& Available() const { return available_; }
+  std::vector<clMove> HintPairs() const override { return available_; }
   // Index in Available() of the first pair holding `tile`, looking from
   // `start` on and wrapping; -1 when none holds it.
   int32_t FindPairWith(int32_t tile, int32_t start) const;
@@ -105,9 +108,9 @@ class clFourRivers : public clPuzzleRules {
   // Records the selected pair in the history and removes it; false when no
   // pair that can be taken is selected.
   bool Accept(clMoveList& history);
-  // The Shuffle command: records a mark when the faces were mixed; false
-  // (nothing recorded) with fewer than two tiles on the board.
-  bool Shuffle(clMoveList& history);
+  // The Shuffle command: the faces on the board are mixed until a pair can
+  // be taken; false (nothing recorded) with fewer than two tiles left.
+  bool Shuffle(clMoveList& history) override;
 
   // Whole attempts the layout generation of the last deal needed.
   int32_t LayoutAttempts() const { return attempts_; }

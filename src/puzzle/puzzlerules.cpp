@@ -7,6 +7,10 @@ clPuzzleRules::clPuzzleRules(const clPuzzleDescriptor& descriptor, int32_t tileC
 
 void clPuzzleRules::UndoMove(const clMove&, const clMoveList& history) { Rebuild(number_, history); }
 
+bool clPuzzleRules::CanTake(int32_t, int32_t) const { return false; }
+
+bool clPuzzleRules::Shuffle(clMoveList&) { return false; }
+
 bool clPuzzleRules::Inside(double x, double y, double left, double top, double margin) {
   return x >= left + margin && x < left + 1.0 - margin && y >= top + margin && y < top + 1.0 - margin;
 }

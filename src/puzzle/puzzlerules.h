@@ -106,6 +106,14 @@ class clPuzzleRules {
   virtual std::vector<std::string> StatusFields() const = 0;
   // The tile drawn at board point (x, y) seen at level 0, or -1.
   virtual int32_t TileAt(double x, double y, const clHitGeometry& geometry) const = 0;
+  // Pair games: whether tiles a and b can be taken together now.
+  virtual bool CanTake(int32_t a, int32_t b) const;
+  // Pair games: every pair that can be taken now, in an order that stays
+  // the same for the same position (the Hint steps through it).
+  virtual std::vector<clMove> HintPairs() const { return {}; }
+  // The Shuffle command where the game has one: mixes the faces so that a
+  // pair can be taken, records a mark in the history and answers true.
+  virtual bool Shuffle(clMoveList& history);
 
  protected:
   clTile& TileRef(int32_t id) { return tiles_[static_cast<std::size_t>(id)]; }
