@@ -57,8 +57,9 @@ struct clHitGeometry {
 struct clPuzzleCheck {
   enum State { kPlaying, kWon, kLost };
   State state = kPlaying;
-  // For a loss, handed to the "No Moves" dialog: whether Shuffle is offered,
-  // and whether shuffling is a way out of this position at all.
+  // For a loss, handed to the "No Moves" dialog: whether Shuffle is offered;
+  // when it is not, whether that is for this position only (else the game
+  // has no shuffle at all).
   bool shuffleAllowed = false;
   bool positionDependent = false;
 };
