@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -462,6 +463,41 @@ TEST(FourRiversShuffleTest, AStuckGeneratorStillShufflesToAPair) {
     // With nothing left there is nothing to shuffle.
     EXPECT_FALSE(rules->Shuffle(history));
   }
+}
+
+// A River Deep game 2147483647 played into a position where the stuck
+// generator's shuffle comes back round without ever making a pair: the
+// shuffle then makes one itself instead of running on for ever.
+TEST(FourRiversShuffleTest, ShuffleThatCannotFindAPairMakesOne) {
+  const std::string moves =
+      "108,109 89,93 72,73 0,1 78,96 36,37 120,121 118,119 116,117 138,139 134,135 62,63 48,49 46,47 44,45 66,67 "
+      "132,133 S S 130,142 24,21 82,104 107,140 80,76 74,92 110,123 S 106,85 98,112 S 17,51 91,127 40,19 88,143 S S "
+      "115,97 84,126 141,113 S S 136,131 58,8 87,94 125,122 124,86 100,129 61,2 S 102,111 S 68,70 69,71 32,26 S "
+      "81,77 S 35,54 S 30,22 105,90 6,41 S 60,33 57,13 28,55 S S 5,50 S S 103,101 53,31 S S 114,99 38,9 S 34,43 "
+      "10,14 52,59 S 42,12 20,16 18,29 S 75,95 79,137 S 4,65 3,7 25,23 S 15,39 64,27";
+  clRandom random;
+  auto rules = Dealt("riverdeep", 2147483647, random);
+  clMoveList history;
+  std::istringstream in(moves);
+  for (std::string move; in >> move;) {
+    if (move == "S") {
+      ASSERT_TRUE(rules->Shuffle(history));
+      continue;
+    }
+    const auto comma = move.find(',');
+    const int32_t a = std::stoi(move.substr(0, comma)), b = std::stoi(move.substr(comma + 1));
+    ASSERT_TRUE(rules->CanTake(a, b)) << move;
+    Take(*rules, history, a, b);
+  }
+  ASSERT_EQ(rules->TileCount() - rules->Removed(), 4);
+  ASSERT_TRUE(rules->Shuffle(history));
+  EXPECT_FALSE(rules->Available().empty());
+  EXPECT_EQ(PlayGreedy(*rules, history, false, true), clPuzzleCheck::kWon);
+  // The game replays to the same end.
+  clRandom again;
+  auto replayed = Rivers("riverdeep", again);
+  EXPECT_TRUE(replayed->CheckLoaded(2147483647, history));
+  EXPECT_EQ(replayed->CheckState().state, clPuzzleCheck::kWon);
 }
 
 // Saving writes each record; loading reads them back and re-applies them
