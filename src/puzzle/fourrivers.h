@@ -101,7 +101,9 @@ class clFourRivers : public clPuzzleRules {
   // Selects a pair that can be taken and keeps its path; false (and nothing
   // selected) when it cannot be taken.
   bool SelectPair(int32_t a, int32_t b);
-  // The path of the pair selected last.
+  // The path of the pair selected last, in grid cells of its layer: the
+  // board position of point (x, y) is (x + 1, y + 1), the rim at 0 and at
+  // width + 1 (height + 1) included.
   const clRiverPath& LastPath() const { return path_; }
   // A left click on `tile` (-1: on no tile).
   clRiverClick Click(int32_t tile);
