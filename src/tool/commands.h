@@ -17,6 +17,9 @@ int ToolRandom(const ToolArgs& args);
 int ToolSavedGame(const ToolArgs& args);
 int ToolStats(const ToolArgs& args);
 int ToolDeal(const ToolArgs& args);
+// The deal command for a puzzle game type (name or key): false when
+// args[0] names none, else the command ran and `exitCode` is its result.
+bool ToolPuzzleDeal(const ToolArgs& args, int& exitCode);
 int ToolLayout(const ToolArgs& args);
 int ToolTileSet(const ToolArgs& args);
 

@@ -49,6 +49,7 @@ void PrintList(const char* label, const int32_t* list) {
 }  // namespace
 
 int ToolDeal(const ToolArgs& args) {
+  if (int exitCode = 0; ToolPuzzleDeal(args, exitCode)) return exitCode;
   const bool random = args.size() == 3 && args[2] == "--random";
   int32_t number = 0;
   if ((args.size() != 2 && !random) || !ParseNumber(args[1], number)) {
