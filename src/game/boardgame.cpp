@@ -312,7 +312,8 @@ void clBoardGame::StartDeal() {
   timer_->Reset();
 }
 
-bool clBoardGame::Replay(const clMoveList& list, std::size_t upTo) {
+bool clBoardGame::ReplayHistory(const clMoveList& list, std::size_t upTo) {
+  DealPosition();
   for (std::size_t i = 0; i < upTo && i < list.End(); ++i) {
     if (!ApplyRecord(list.At(i))) return false;
   }
@@ -322,8 +323,7 @@ bool clBoardGame::Replay(const clMoveList& list, std::size_t upTo) {
 bool clBoardGame::Rebuild() {
   ClearTransient();
   paused_ = false;
-  DealPosition();
-  const bool replayed = Replay(*history_, history_->Position());
+  const bool replayed = ReplayHistory(*history_, history_->Position());
   PositionChanged();
   DrawBoard();
   return replayed;
@@ -728,14 +728,12 @@ clBoardGame::clLoad clBoardGame::LoadFrom(const std::string& path, bool maySwitc
   // Every record must be a legal move where it stands, the redo region and
   // the snapshot included: Redo and Back to Snapshot trust them.
   ClearTransient();
-  DealPosition();
-  bool legal = Replay(game.history, game.history.End());
+  bool legal = ReplayHistory(game.history, game.history.End());
   std::unique_ptr<clMoveList> snapshot;
   if (legal && game.hasSnapshot) {
     snapshot = std::make_unique<clMoveList>();
     snapshot->CopyFrom(game.snapshot);
-    DealPosition();
-    legal = Replay(*snapshot, snapshot->End());
+    legal = ReplayHistory(*snapshot, snapshot->End());
   }
   if (!legal) {
     Refuse(game.gameNumber, game.mark);

@@ -155,6 +155,11 @@ class clBoardGame : public clGame {
   // Takes one record back at once; false: only a new deal and a replay can
   // (the layer then rebuilds the position).
   virtual bool TakeBackRecord(const clMove& /*move*/) { return false; }
+  // A fresh deal with the first `upTo` records of `list` applied; false at
+  // the first record that is not a legal move. By default DealPosition
+  // and ApplyRecord one record at a time; a family whose rules replay a
+  // history themselves replaces it.
+  virtual bool ReplayHistory(const clMoveList& list, std::size_t upTo);
   // Carries a record out again for Redo, with its sound and drawing.
   virtual void RedoRecord(const clMove& move);
   // The sound of taking one record back; -1 for none.
@@ -224,7 +229,6 @@ class clBoardGame : public clGame {
   void RestartClimb();
   clResultView MakeView() const;
   void RunChoice(const clResultChoice& choice);
-  bool Replay(const clMoveList& list, std::size_t upTo);
   void ShowNumber();
 
   // ---- saving

@@ -8,6 +8,7 @@
 #include "kestlib/text.h"
 #include "matching/layoutindex.h"
 #include "matching/ui/match.h"
+#include "puzzle/ui/puzzle.h"
 #include "solitaire/ui/solitaire.h"
 
 namespace {
@@ -27,6 +28,18 @@ constexpr clRegistration kRegistry[] = {
     {"longklondike", &CreateSolitaireGame},
     {"looseklondike", &CreateSolitaireGame},
     {"freeklondike", &CreateSolitaireGame},
+    // Tile puzzles: the Four Rivers and Pelmanism families.
+    {"fourrivers", &CreatePuzzleGame},
+    {"shisensho", &CreatePuzzleGame},
+    {"tworivers", &CreatePuzzleGame},
+    {"foursquare", &CreatePuzzleGame},
+    {"riverdeep", &CreatePuzzleGame},
+    {"threedeep", &CreatePuzzleGame},
+    {"fourdeep", &CreatePuzzleGame},
+    {"pelmanism", &CreatePuzzleGame},
+    {"bigpelmanism", &CreatePuzzleGame},
+    {"smallpelmanism", &CreatePuzzleGame},
+    {"pelmanismpairs", &CreatePuzzleGame},
 };
 
 }  // namespace
