@@ -4,19 +4,10 @@
 #include <cstdint>
 
 #include "graphics/tileface.h"
+#include "graphics/tilesprite.h"
 
-struct clTile {
-  bool inPlay = false;  // drawn and hit-tested
-  int32_t id = 0;       // index in the board's array
-  TileFace face = 0;
-  bool faceDown = false;
-  bool selected = false;  // drawn inverted
-  bool rotated = false;   // drawn turned a quarter (landscape)
-  double x = 0.0;         // tile widths to the right
-  double y = 0.0;         // tile heights downward
-  double z = 0.0;         // stacking level
-  int32_t shade = 0;      // depth shade image 0-7
-  int32_t overlay = 0;    // overlay image, 0 none
+struct clTile : clTileSprite {
+  int32_t id = 0;  // index in the board's array
 
   // Face classification; a tile that is not in play answers false or 0.
   bool IsSuit() const { return inPlay && tileface::IsSuit(face); }

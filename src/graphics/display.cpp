@@ -313,7 +313,7 @@ clDisplay::clPoint clDisplay::TileToScreen(double x, double y, double z) const {
           (areaHeight_ - dy * l - h * boardRows_) / 2 + Round(h * y) + dy * (l - 1) - Round(dy * z)};
 }
 
-bool clDisplay::TileToScreen(const clTile& tile, int32_t& sx, int32_t& sy) const {
+bool clDisplay::TileToScreen(const clTileSprite& tile, int32_t& sx, int32_t& sy) const {
   const clPoint p = TileToScreen(tile.x, tile.y, tile.z);
   sx = p.x;
   sy = p.y;
@@ -332,7 +332,7 @@ double clDisplay::ScreenToTileY(int32_t sy) const {
   return static_cast<double>(sy - (dy * (l - 1) + (areaHeight_ - l * dy - h * boardRows_) / 2)) / h;
 }
 
-clRect clDisplay::ImageRect(const clTile& tile) const {
+clRect clDisplay::ImageRect(const clTileSprite& tile) const {
   const clPoint p = TileToScreen(tile.x, tile.y, tile.z);
   const int32_t w = TileWidth() + DepthX(), h = TileHeight() + DepthY();
   const int32_t iw = tile.rotated ? TileHeight() + DepthY() : w;
@@ -340,7 +340,7 @@ clRect clDisplay::ImageRect(const clTile& tile) const {
   return {std::max(p.x, 0), std::max(p.y, 0), p.x + iw, p.y + ih};
 }
 
-clRect clDisplay::FaceRect(const clTile& tile) const {
+clRect clDisplay::FaceRect(const clTileSprite& tile) const {
   const clPoint p = TileToScreen(tile.x, tile.y, tile.z);
   const int32_t fw = tile.rotated ? TileHeight() : TileWidth();
   const int32_t fh = tile.rotated ? TileWidth() : TileHeight();
@@ -375,7 +375,7 @@ void clDisplay::ReportChanged(const clRect& rect) const {
   if (changeSink_ && !rect.IsEmpty()) changeSink_(rect);
 }
 
-void clDisplay::DrawTile(const clTile& tile, const clRect* clip, bool report) {
+void clDisplay::DrawTile(const clTileSprite& tile, const clRect* clip, bool report) {
   int32_t sx = 0, sy = 0;
   if (!TileToScreen(tile, sx, sy) || !tileSet_.IsLoaded()) return;
   if (tile.faceDown) {
@@ -395,7 +395,7 @@ void clDisplay::DrawTile(const clTile& tile, const clRect* clip, bool report) {
   if (report) ReportChanged(ImageRect(tile));
 }
 
-void clDisplay::DrawBack(const clTile& tile, const clRect* clip, bool report) {
+void clDisplay::DrawBack(const clTileSprite& tile, const clRect* clip, bool report) {
   int32_t sx = 0, sy = 0;
   if (!TileToScreen(tile, sx, sy) || !tileSet_.IsLoaded()) return;
   surface_.AlphaOver(Body(true, tile.rotated), sx, sy, nullptr, clip);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/tile.h"
+#include "graphics/tilesprite.h"
 #include "graphics/device.h"
 #include "graphics/image.h"
 #include "graphics/tileset.h"
@@ -82,17 +82,17 @@ class clDisplay {
   };
   clPoint TileToScreen(double x, double y, double z) const;
   // False (and nothing to draw) for a tile out of play.
-  bool TileToScreen(const clTile& tile, int32_t& sx, int32_t& sy) const;
+  bool TileToScreen(const clTileSprite& tile, int32_t& sx, int32_t& sy) const;
   double ScreenToTileX(int32_t sx) const;
   double ScreenToTileY(int32_t sy) const;
   // The whole tile image (face and sides) and the top face alone.
-  clRect ImageRect(const clTile& tile) const;
-  clRect FaceRect(const clTile& tile) const;
+  clRect ImageRect(const clTileSprite& tile) const;
+  clRect FaceRect(const clTileSprite& tile) const;
 
   // ---- drawing into the surface; each reports what changed unless
   // `report` is false.
-  void DrawTile(const clTile& tile, const clRect* clip = nullptr, bool report = true);
-  void DrawBack(const clTile& tile, const clRect* clip = nullptr, bool report = true);
+  void DrawTile(const clTileSprite& tile, const clRect* clip = nullptr, bool report = true);
+  void DrawBack(const clTileSprite& tile, const clRect* clip = nullptr, bool report = true);
   void DrawGlyph(int i, double x, double y, const clRect* clip = nullptr);
   void ReportChanged(const clRect& rect) const;
 
