@@ -339,14 +339,35 @@ bool clChunk::Open(const std::string& path) {
   return true;
 }
 
+bool clChunk::Stand(int32_t tag) {
+  tag_ = tag;
+  left_ = package_->Length();
+  end_ = package_->Position() + left_;
+  return true;
+}
+
 bool clChunk::Find(int32_t tag, int k) {
   if (!package_ || k < 0 || !package_->Rewind()) return false;
   for (int i = 0; i <= k; ++i) {
     if (!package_->FindNext(tag)) return false;
     if (i < k && package_->Skip(package_->Length()) < 0) return false;
   }
-  tag_ = tag;
-  left_ = package_->Length();
+  return Stand(tag);
+}
+
+bool clChunk::First(int32_t tag) {
+  if (!package_ || !package_->Rewind() || !package_->FindNext(tag)) return false;
+  return Stand(tag);
+}
+
+bool clChunk::Next(int32_t tag) {
+  if (!package_ || end_ <= 0 || !package_->Seek(end_) || !package_->FindNext(tag)) return false;
+  return Stand(tag);
+}
+
+bool clChunk::SkipBytes(int32_t n) {
+  if (!package_ || n < 0 || package_->Skip(n) < 0) return false;
+  left_ -= n;
   return true;
 }
 

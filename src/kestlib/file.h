@@ -139,9 +139,17 @@ class clChunk {
  public:
   bool Open(const std::string& path);
   void Close() { package_.reset(); }
-  // Stands at the data of the k-th chunk (from 0) with that tag.
+  // Stands at the data of the k-th chunk (from 0) with that tag. Each call
+  // walks from the first chunk: to visit every chunk of a tag use First and
+  // Next, which walk the file once.
   bool Find(int32_t tag, int k);
   int Count(int32_t tag);
+  // The first chunk with the tag, and from there the next one (however much
+  // of the current one was read).
+  bool First(int32_t tag);
+  bool Next(int32_t tag);
+  // Passes over n bytes as a read would.
+  bool SkipBytes(int32_t n);
   bool ReadNumber(int32_t& value);
   bool ReadBytes(void* buffer, int32_t n);
   // A new block of exactly the bytes left, filled from the file.
@@ -151,8 +159,11 @@ class clChunk {
   int32_t Left() const { return left_; }
 
  private:
+  bool Stand(int32_t tag);
+
   int32_t tag_ = 0;
   int32_t left_ = 0;
+  int64_t end_ = 0;  // where the current chunk's data ends
   std::unique_ptr<clPackage> package_;
 };
 
