@@ -30,17 +30,25 @@ clScreenRect FitToScreens(const clScreenRect& rect, const std::vector<clScreenRe
     }
   }
   const clScreenRect& s = *best;
-  const int64_t w = std::min<int64_t>(width, int64_t{s.right} - s.left);
-  const int64_t h = std::min<int64_t>(height, int64_t{s.bottom} - s.top);
-  int64_t left = rect.left, top = rect.top;
+  const int64_t screenWidth = int64_t{s.right} - s.left, screenHeight = int64_t{s.bottom} - s.top;
+  int64_t left = rect.left, top = rect.top, w = width, h = height;
   if (bestOverlap == 0) {
-    left = s.left + (int64_t{s.right} - s.left - w) / 2;
-    top = s.top + (int64_t{s.bottom} - s.top - h) / 2;
+    // Lost: centred on the main screen.
+    w = std::min(w, screenWidth);
+    h = std::min(h, screenHeight);
+    left = s.left + (screenWidth - w) / 2;
+    top = s.top + (screenHeight - h) / 2;
   }
-  clScreenRect out;
-  out.left = Within(left, w, s.left, s.right);
-  out.top = Within(top, h, s.top, s.bottom);
-  out.right = static_cast<int32_t>(out.left + w);
-  out.bottom = static_cast<int32_t>(out.top + h);
-  return out;
+  // Larger than its screen: the screen's size, and on it. A window partly
+  // off its screen but no larger stays where the player left it.
+  if (w > screenWidth) {
+    w = screenWidth;
+    left = Within(left, w, s.left, s.right);
+  }
+  if (h > screenHeight) {
+    h = screenHeight;
+    top = Within(top, h, s.top, s.bottom);
+  }
+  return {static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(left + w),
+          static_cast<int32_t>(top + h)};
 }

@@ -21,8 +21,9 @@ struct clScreenRect {
 };
 
 // The normal rectangle of a stored placement made to fit the screens
-// (their usable areas, the main one first): it is cut to the size of the
-// screen it overlaps most and moved to lie wholly on that screen; one that
-// overlaps none is centred on the main screen. A rectangle without area,
-// or no screens, is left as it is.
+// (their usable areas, the main one first): one larger than the screen it
+// overlaps most is cut to that screen's size and put on it; one that
+// overlaps no screen is centred on the main screen. A rectangle that fits
+// stays where it is, even partly off its screen; one without area, or no
+// screens, is left as it is.
 clScreenRect FitToScreens(const clScreenRect& rect, const std::vector<clScreenRect>& screens);

@@ -25,8 +25,10 @@ bool clSettings::DeletePlayer(const std::string& name) {
 
 bool clSettings::SwitchPlayer(const std::string& name) {
   if (name.empty()) return false;
+  const std::string player = kest::Truncate(name, kNameCapacity);
+  if (claimPlayer && !claimPlayer(player)) return false;
   SavePlayer();
-  playerName = kest::Truncate(name, kNameCapacity);
+  playerName = player;
   if (!LoadPlayer(playerName)) {
     CreatePlayer(playerName);
     LoadPlayer(playerName);

@@ -16,7 +16,9 @@
 #include "kestlib/ui/window.h"
 #include "playerdata/settings.h"
 #include "shell/crash.h"
+#include "kestlib/notice.h"
 #include "shell/gamelist_hook.h"
+#include "shell/playerlock.h"
 #include "shell/startup_hooks.h"
 
 namespace {
@@ -98,6 +100,9 @@ bool InitInstance(const std::string& commandLine) {
 
   clInterface& ui = Interface();
   ui.hooks.showMessage = &ShowMessageBox;
+  // What the file layer must tell the player (a file set aside, settings
+  // that could not be saved) shows in a message box.
+  kest::SetNoticeSink(&ShowMessageBox);
   ui.hooks.createGameList = &CreateGameListScreen;
   StartupHooks().Install(ui);
 
@@ -113,6 +118,16 @@ bool InitInstance(const std::string& commandLine) {
     return false;
   }
   if (start == clStartPlayer::kCreated) StartupHooks().RebuildStatistics();
+  // One running program per player.
+  std::string arguments = commandLine;
+  const clStartClaim claim = ClaimPlayerAtStart(s, StartupHooks().AskPlayerName(), arguments);
+  if (claim == clStartClaim::kClose) {
+    StartupHooks().RemoveSplash();
+    main.Destroy();
+    return false;
+  }
+  if (claim == clStartClaim::kGoOnAsNewPlayer) StartupHooks().RebuildStatistics();
+  GuardPlayerSwitches(s);
   SetCrashMessage(s.supportAddress, &ShowMessageBox);
 
   if (!ui.Initialize(main)) {
@@ -124,7 +139,7 @@ bool InitInstance(const std::string& commandLine) {
   main.Update();
   StartupHooks().CloseSplash();
   if (s.showHelpAtStart) StartupHooks().ShowHelpCenter();
-  if (!commandLine.empty()) ui.ParseCommandLine(commandLine);
+  if (!arguments.empty()) ui.ParseCommandLine(arguments);
   return true;
 }
 
