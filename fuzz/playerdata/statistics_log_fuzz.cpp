@@ -97,6 +97,22 @@ void Exercise(std::string_view text, bool climb, const uint8_t* data, size_t siz
 
 }  // namespace
 
+// A log by its path: read as the statistics read it, then a result
+// appended as a finished game appends it.
+int FuzzPath(const std::string& path) {
+  for (bool climb : {false, true}) {
+    clLogSummary summary;
+    ReadLogFile(path, climb, [](const clResult&) {}, summary);
+  }
+  clResult r;
+  r.gameNumber = 1;
+  r.kind = kResultWin;
+  r.when.year = 2024;
+  r.when.month = r.when.day = 1;
+  AppendResultLine(path, r);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   Exercise(text, false, data, size);
