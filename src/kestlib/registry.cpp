@@ -300,6 +300,8 @@ QSettings& Store() {
   static QString wanted;  // the file the store stands for
   std::unique_ptr<QSettings>& store = StoreObject();
   const QString path = QString::fromStdString(clRegistryKey::FilePath());
+  // A file found unusable before stays so: the values live in memory.
+  if (store && wanted == path && store->fileName().isEmpty()) return *store;
   // Looked at on every use: the store reads the file again when it changed.
   const QString usable = UsablePath(path);
   if (!store || wanted != path || store->fileName() != usable) {
@@ -335,6 +337,8 @@ bool WriteStore() {
 #ifdef _WIN32
   return false;
 #else
+  // A store without a file can never write; its values live only in it.
+  if (Store().fileName().isEmpty()) return false;
   // A QSettings keeps the first error it met. A fresh one still holds the
   // unwritten values (they are tried again with the next write) and tells
   // whether they can be written now.

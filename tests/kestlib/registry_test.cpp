@@ -372,6 +372,28 @@ TEST(RegistryTest, ASpecialFileInPlaceOfTheSettingsIsSetAside) {
              (fifo ? std::filesystem::is_fifo(aside) : std::filesystem::is_directory(aside));
     })) << (fifo ? "FIFO" : "folder");
   }
+  // When it cannot even be renamed, the settings live in memory for the
+  // run: read and written there, every save refused, told once each.
+  const std::filesystem::path home = testing_support::ScratchFolder("registry-stuck");
+  std::filesystem::create_directories(home / "Vantrel");
+  const std::filesystem::path file = home / "Vantrel" / "TSLN.ini";
+  ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+  testing_support::WriteBytes(file.string() + ".unreadable", {});
+  for (int n = 2; n <= 100; ++n) testing_support::WriteBytes(file.string() + ".unreadable-" + std::to_string(n), {});
+  EXPECT_TRUE(testing_support::FinishesWithin([&] {
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    int told = 0;
+    kest::SetNoticeSink([&told](const std::string&) { ++told; });
+    bool closed = true;
+    uint32_t value = 0;
+    for (int i = 0; i < 3; ++i) {
+      clRegistryKey key;
+      if (!key.Create(kKey) || !key.WriteDword("d", 9)) return false;
+      closed = key.Close() && closed;
+      if (!key.Open(kKey) || !key.ReadDword("d", value)) return false;
+    }
+    return !closed && value == 9 && told == 2 && std::filesystem::is_fifo(file);
+  }));
 }
 
 }  // namespace
