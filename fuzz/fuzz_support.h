@@ -1,5 +1,9 @@
 #pragma once
 // Fuzz targets hand their bytes to the loaders through a scratch file.
+// Each target also names the readers it fuzzes in FuzzPath, which reads a
+// file by its path as the program does: the fuzzer's bytes reach it through
+// the scratch file, and the special-file test hands it FIFOs, folders and
+// devices ("--path" of the plain replay program).
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -14,3 +18,6 @@ inline std::string FuzzFile(const uint8_t* data, size_t size, const char* suffix
   }
   return path;
 }
+
+// The readers of the target on one file; defined by every target.
+int FuzzPath(const std::string& path);

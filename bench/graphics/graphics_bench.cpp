@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "graphics/packagewriter.h"
 #include "graphics/tileset.h"
 
 namespace {
@@ -69,5 +72,33 @@ void BM_CopyTileBytes(benchmark::State& state) {
 BENCHMARK(BM_CopyTileBytes)->Arg(0)->Arg(33);
 
 }  // namespace
+
+// What the listing reads of a set with n sizes (TILE chunks of a header
+// each, mixed with other chunks), as every start of the game and the saver
+// does for each installed set: linear in n, 30,000 chunks included.
+void BM_ReadTileSetInfo(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::string path = "/tmp/tsln-bench-chunks-" + std::to_string(getpid()) + ".tiles";
+  clPackageWriter w;
+  w.AddText(kTagDescription, "Many sizes");
+  for (int k = 0; k < n; ++k) {
+    clBytes tile;
+    for (int32_t v : {42, 20 + k % 50, 26 + k % 50, 1, 1, 4, 4}) AppendInt32(tile, v);
+    w.AddChunk(kTagTile, tile);
+    if (k % 4 == 0) w.AddNumber(MakeTag("JUNK"), k);
+  }
+  if (!w.Save(path)) {
+    state.SkipWithError("cannot write the set");
+    return;
+  }
+  for (auto _ : state) {
+    clTileSetInfo info;
+    if (!info.Read(path) || info.SizeCount() != n) state.SkipWithError("the set does not read");
+    benchmark::DoNotOptimize(info.sizes.data());
+  }
+  std::remove(path.c_str());
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_ReadTileSetInfo)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();
 
 BENCHMARK_MAIN();

@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+#include <QSettings>
+#include <QString>
+
 #include "kestlib/placement.h"
 #include "kestlib/registry.h"
 #include "matching/layoutfile.h"
@@ -157,6 +160,46 @@ void BM_StartToFirstPaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(31)->ReportAggregatesOnly(true);
+
+// Other players in the settings file, each with the summaries of every game
+// type and layout the way they are kept after playing: the game list lists
+// them all at every start. Written in one go; the program reads the file.
+void AddPlayers(int count) {
+  const QString file = QString::fromStdString(clRegistryKey::FilePath());
+  QSettings settings(file, QSettings::IniFormat);
+  const QString players = QStringLiteral("software/Vantrel/TSLN/2.0/players/");
+  for (int p = 0; p < count; ++p) {
+    const QString player = players + QStringLiteral("Player %1/").arg(p, 3, 10, QLatin1Char('0'));
+    settings.setValue(player + QStringLiteral(".key"), 1);
+    for (const char* value : {"sounds", "toolbar", "statusbar", "autosave", "guaranteed"}) settings.setValue(player + value, 1);
+    for (int g = 0; g < 96; ++g) {
+      const QString game = player + QStringLiteral("Game %1/").arg(g);
+      for (const char* value : {"GamesPlayed", "GamesWon", "AverageScore", "BestTime", "AverageTime", "ClimbGames",
+                                "ClimbScore", "ClimbTime", "LastTimeLow", "LastTimeHigh"})
+        settings.setValue(game + value, g + p);
+    }
+  }
+  settings.sync();
+}
+
+// The same start with 100 more players (once 6.8 s: every player's name was
+// found by sorting all player keys again).
+void BM_StartToFirstPaintWith100Players(benchmark::State& state) {
+  static const bool added = (AddPlayers(100), StartOnce() >= 0);
+  if (!added) {
+    state.SkipWithError("the program did not paint its window");
+    return;
+  }
+  for (auto _ : state) {
+    const double ms = StartOnce();
+    if (ms < 0) {
+      state.SkipWithError("the program did not paint its window");
+      break;
+    }
+    state.SetIterationTime(ms / 1000.0);
+  }
+}
+BENCHMARK(BM_StartToFirstPaintWith100Players)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -5,6 +5,19 @@
 #include <vector>
 
 #include "audio/wave.h"
+#include "fuzz_support.h"
+#include "kestlib/file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+// As the game reads a sound: the whole regular file, then the parser.
+int FuzzPath(const std::string& path) {
+  clFile file;
+  if (!file.Open(path)) return 0;
+  const std::unique_ptr<clMemory> block = file.ReadAll(16 << 20);
+  if (block) LLVMFuzzerTestOneInput(block->Data(), static_cast<std::size_t>(block->Size() - 1));
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   clWave wave;

@@ -4,6 +4,13 @@
 #include "fuzz_support.h"
 #include "graphics/image.h"
 
+// Bitmap files by their path, as backgrounds are read.
+int FuzzPath(const std::string& path) {
+  clImage image;
+  image.LoadFile(path);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
   auto block = std::make_unique<clMemory>();

@@ -4,7 +4,10 @@
 #include "graphics/tileset.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = FuzzFile(data, size, ".tiles");
+  return FuzzPath(FuzzFile(data, size, ".tiles"));
+}
+
+int FuzzPath(const std::string& path) {
   clTileSetInfo info;
   info.Read(path);
   for (int k = 0; k < 4; ++k) {

@@ -2,7 +2,10 @@
 #include "kestlib/file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = FuzzFile(data, size, ".pkg");
+  return FuzzPath(FuzzFile(data, size, ".pkg"));
+}
+
+int FuzzPath(const std::string& path) {
   clChunk chunk;
   if (!chunk.Open(path)) return 0;
   for (int32_t tag : {MakeTag("TILE"), MakeTag("SYMB"), kTagVersion, 0}) {

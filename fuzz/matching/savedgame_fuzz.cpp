@@ -2,7 +2,15 @@
 // bytes' meaning, and nothing reads past the end.
 #include <cstdlib>
 
+#include "fuzz_support.h"
 #include "matching/savedgame.h"
+
+// A saved game by its path, as the game opens one.
+int FuzzPath(const std::string& path) {
+  clSavedGame game;
+  savedgame::Read(path, "", game);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   clSavedGame game;

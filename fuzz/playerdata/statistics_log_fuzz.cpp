@@ -79,8 +79,14 @@ void Exercise(std::string_view text, bool climb, const uint8_t* data, size_t siz
   next.when.year = 2024;
   next.when.month = next.when.day = 1;
   const std::string path = ScratchFile(data, size);
-  if (!AppendResultLine(path, next)) return;
+  if (AppendResultLine(path, next) != clAppendResult::kAppended) return;
   const clLogContents after = ParseLogText(ReadWhole(path), climb);
+  // A last line without break longer than any result line is no unfinished
+  // append: it is kept on a line of its own, and in a climb file breaks the
+  // climb from then on.
+  const std::size_t lastBreak = text.find_last_of("\r\n");
+  const std::size_t tail = text.size() - (lastBreak == std::string_view::npos ? 0 : lastBreak + 1);
+  if (climb && lastBreak != std::string_view::npos && tail > 1024) return;
   if (!before.hasFirstLine || (before.headerOk && !before.climbBroken)) {
     Check(after.headerOk && !after.climbBroken);
     Check(after.results.size() == before.results.size() + 1);
@@ -90,6 +96,22 @@ void Exercise(std::string_view text, bool climb, const uint8_t* data, size_t siz
 }
 
 }  // namespace
+
+// A log by its path: read as the statistics read it, then a result
+// appended as a finished game appends it.
+int FuzzPath(const std::string& path) {
+  for (bool climb : {false, true}) {
+    clLogSummary summary;
+    ReadLogFile(path, climb, [](const clResult&) {}, summary);
+  }
+  clResult r;
+  r.gameNumber = 1;
+  r.kind = kResultWin;
+  r.when.year = 2024;
+  r.when.month = r.when.day = 1;
+  AppendResultLine(path, r);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -14,12 +14,15 @@ std::string InFolder(const std::string& folder, const char* file) {
   return folder.back() == kest::kSeparator ? folder + file : folder + kest::kSeparator + file;
 }
 
-// The whole file, or nothing when it is missing or unreadable.
+// No sound effect comes near this; a larger file is not held in memory.
+constexpr int32_t kMaxSoundBytes = 16 << 20;
+
+// The whole file, or nothing when it is missing, unreadable or too large.
 std::unique_ptr<clMemory> ReadSound(const std::string& path) {
   clFile file;
   if (!file.Open(path)) return nullptr;
   const int32_t size = file.Size();
-  if (size <= 0) return nullptr;
+  if (size <= 0 || size > kMaxSoundBytes) return nullptr;
   auto block = std::make_unique<clMemory>();
   if (!block->TryAllocate(size) || !file.Read(block->Data(), size)) return nullptr;
   return block;

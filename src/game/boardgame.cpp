@@ -680,11 +680,15 @@ clGameFile clBoardGame::SavedFile() const {
 bool clBoardGame::Save(const std::string& path) {
   if (!initialized_) return false;
   const std::vector<uint8_t> bytes = gamefile::Serialize(SavedFile(), Codec());
+  if (bytes.size() > gamefile::kMaxFileSize) return false;
   clDataFile file;
   if (!file.Create(path, Settings().playerName)) return false;
-  const bool written = file.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-  file.Close();
-  return written;
+  // The previous save is replaced only once the new one is whole on disk.
+  if (!file.Write(bytes.data(), static_cast<int32_t>(bytes.size()))) {
+    file.Discard();
+    return false;
+  }
+  return file.Commit();
 }
 
 // A file that cannot be a game of this deal leaves a fresh deal with an
@@ -705,7 +709,7 @@ clBoardGame::clLoad clBoardGame::LoadFrom(const std::string& path, bool maySwitc
   clSettings& s = Settings();
   clDataFile file;
   if (!file.Open(path, s.playerName)) return clLoad::kUnreadable;
-  const std::unique_ptr<clMemory> block = file.ReadAll();
+  const std::unique_ptr<clMemory> block = file.ReadAll(static_cast<int64_t>(gamefile::kMaxFileSize));
   file.Close();
   if (!block) return clLoad::kUnreadable;
   // ReadAll adds a terminating zero byte.

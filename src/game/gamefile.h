@@ -15,9 +15,9 @@ namespace gamefile {
 constexpr std::size_t kNameSize = 64;
 constexpr std::size_t kHeaderSize = 84;
 constexpr int32_t kChunkSnapshot = 1;
-// The byte budget of a saved game: far above any real history, and the most
-// a reader takes in.
-constexpr std::size_t kMaxFileSize = 64u << 20;
+// The byte budget of a saved game: far above any real history (over 29,000
+// solitaire moves), and the most a reader takes in.
+constexpr std::size_t kMaxFileSize = 1u << 20;
 }  // namespace gamefile
 
 // Reads little-endian values from a byte block; never past its end.

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "gamelist/helptopics.h"
+#include "kestlib/file.h"
 
 namespace {
 
@@ -54,9 +55,10 @@ class clHelpWindow : public QWidget {
   QTextBrowser* Browser() const { return browser_; }
 
   void Open(const std::string& path) {
-    QString file = QString::fromStdString(path);
-    if (!QFileInfo::exists(file)) file = QString::fromStdString(HelpPagePath(0));
-    if (!QFileInfo::exists(file)) {
+    // Regular files only: the browser would wait on a FIFO for ever.
+    std::string chosen = kest::IsRegularFile(path) ? path : HelpPagePath(0);
+    const QString file = QString::fromStdString(chosen);
+    if (!kest::IsRegularFile(chosen)) {
       browser_->setHtml(QStringLiteral("<h2>Help is not installed</h2><p>The help pages were not found in the "
                                        "program's data folder.</p>"));
       return;

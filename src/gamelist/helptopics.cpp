@@ -21,11 +21,12 @@ bool IsPlainPageName(const std::string& name) {
 }  // namespace
 
 bool clHelpTopics::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str());
+  // A regular file of a topic list's size: nothing else is waited on or read.
+  clFile file;
+  if (!file.Open(path)) return false;
+  const std::unique_ptr<clMemory> text = file.ReadAll(1 << 20);
+  if (!text) return false;
+  return Parse(std::string(reinterpret_cast<const char*>(text->Data()), static_cast<std::size_t>(text->Size() - 1)));
 }
 
 bool clHelpTopics::Parse(const std::string& text) {

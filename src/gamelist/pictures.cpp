@@ -20,7 +20,11 @@ bool RegisterPictureResources() {
   for (const int id : kIds) {
     // The path is asked for on every load so a data folder chosen after
     // start-up still counts.
-    all = res::AddBitmap(id, [id] { return QImage(QString::fromStdString(kest::ResourceImagePath(id))); }) && all;
+    // Regular files only: the toolkit's reader would wait on a FIFO.
+    all = res::AddBitmap(id, [id] {
+            const std::string path = kest::ResourceImagePath(id);
+            return kest::IsRegularFile(path) ? QImage(QString::fromStdString(path)) : QImage();
+          }) && all;
   }
   return all;
 }

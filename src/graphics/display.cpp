@@ -1,6 +1,7 @@
 #include "graphics/display.h"
 
 #include <algorithm>
+#include <climits>
 #include <strings.h>
 
 #include "kestlib/context.h"
@@ -11,6 +12,13 @@ namespace {
 // The integer part of v + 0.5.
 int32_t Round(double v) { return static_cast<int32_t>(v + 0.5); }
 
+// depth x levels + size x count in pixels, held within int32 whatever the
+// numbers of a set or a board (the area is bounded far below).
+int32_t Span(int32_t depth, int32_t levels, int32_t size, int32_t count) {
+  const int64_t span = int64_t{depth} * levels + int64_t{size} * count;
+  return static_cast<int32_t>(std::clamp<int64_t>(span, 0, INT32_MAX));
+}
+
 bool SamePath(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
 }  // namespace
@@ -19,15 +27,29 @@ clDisplay::clDisplay(clSettings& settings) : settings_(settings) {}
 
 // ------------------------------------------------------------------ life
 
+void clDisplay::BoundArea(int32_t& w, int32_t& h) {
+  w = std::min(w, kMaxAreaSide);
+  h = std::min(h, kMaxAreaSide);
+  if (w > 0 && int64_t{w} * h > kMaxAreaPixels) h = static_cast<int32_t>(kMaxAreaPixels / w);
+}
+
 bool clDisplay::Initialize() {
-  areaWidth_ = std::max<int32_t>(static_cast<int32_t>(settings_.virtualWidth), kMinAreaWidth);
-  areaHeight_ = std::max<int32_t>(static_cast<int32_t>(settings_.virtualHeight), kMinAreaHeight);
+  // Stored sizes are cut to what the area allows (a setting never stops the
+  // start), and the settings keep what is used.
+  const auto stored = [](uint32_t value, int32_t minimum) {
+    return static_cast<int32_t>(std::clamp<uint32_t>(value, static_cast<uint32_t>(minimum), kMaxAreaSide));
+  };
+  areaWidth_ = stored(settings_.virtualWidth, kMinAreaWidth);
+  areaHeight_ = stored(settings_.virtualHeight, kMinAreaHeight);
+  BoundArea(areaWidth_, areaHeight_);
   settings_.virtualWidth = static_cast<uint32_t>(areaWidth_);
   settings_.virtualHeight = static_cast<uint32_t>(areaHeight_);
   if (settings_.HasPlacement()) {
     const clWindowPlacement& p = settings_.windowPlacement;
-    areaWidth_ = std::max(areaWidth_, p.right - p.left);
-    areaHeight_ = std::max(areaHeight_, p.bottom - p.top);
+    const int64_t w = int64_t{p.right} - p.left, h = int64_t{p.bottom} - p.top;
+    areaWidth_ = static_cast<int32_t>(std::clamp<int64_t>(w, areaWidth_, kMaxAreaSide));
+    areaHeight_ = static_cast<int32_t>(std::clamp<int64_t>(h, areaHeight_, kMaxAreaSide));
+    BoundArea(areaWidth_, areaHeight_);
   }
   try {
     if (!device_.CreateSurface(areaWidth_, areaHeight_, surface_)) RaiseContext("clDevice::CreateSurface");
@@ -81,8 +103,9 @@ bool clDisplay::LoadSetInUse() {
   if (boardRows_ == 0) boardRows_ = areaHeight_ / h;
   RebuildShades();
   RebuildOverlays();
-  const int32_t neededW = tileSet_.DepthX() * boardLevels_ + w * boardColumns_;
-  const int32_t neededH = tileSet_.DepthY() * boardLevels_ + h * boardRows_;
+  int32_t neededW = Span(tileSet_.DepthX(), boardLevels_, w, boardColumns_);
+  int32_t neededH = Span(tileSet_.DepthY(), boardLevels_, h, boardRows_);
+  BoundArea(neededW, neededH);
   if (areaWidth_ < neededW || areaHeight_ < neededH) {
     if (!GrowArea(std::max(areaWidth_, neededW), std::max(areaHeight_, neededH))) return false;
     // A grown surface comes with a new, empty background.
@@ -140,7 +163,9 @@ bool clDisplay::VirtualScreenActive() const {
 }
 
 bool clDisplay::GrowArea(int32_t w, int32_t h) {
-  if (w < 1 || h < 1 || (w == areaWidth_ && h == areaHeight_)) return false;
+  if (w < 1 || h < 1) return false;
+  BoundArea(w, h);
+  if (w == areaWidth_ && h == areaHeight_) return false;
   if (surface_.Width() < w || surface_.Height() < h) {
     const int32_t sw = std::max(surface_.Width(), w), sh = std::max(surface_.Height(), h);
     clImage grown;
@@ -180,7 +205,7 @@ clDisplay::clNeed clDisplay::Needed(const clTileSetInfo& info, int k) const {
   int32_t w = 0, h = 0, dx = 0, dy = 0;
   info.SizeOf(k, w, h);
   info.DepthOf(k, dx, dy);
-  return {dx * boardLevels_ + w * boardColumns_, dy * boardLevels_ + h * boardRows_};
+  return {Span(dx, boardLevels_, w, boardColumns_), Span(dy, boardLevels_, h, boardRows_)};
 }
 
 int clDisplay::SinglePermittedSize(const clTileSetInfo& info, int& candidate) const {

@@ -25,6 +25,15 @@ class clDisplay {
  public:
   static constexpr int32_t kMinAreaWidth = 640;
   static constexpr int32_t kMinAreaHeight = 480;
+  // The area never grows beyond these, whatever a setting, a stored
+  // placement or a board asks for: an 8K screen fits, and surface and
+  // background together stay within 256 MB. A board larger than that at
+  // its smallest tiles is drawn cut at the area's edges.
+  static constexpr int32_t kMaxAreaSide = 8192;
+  static constexpr int64_t kMaxAreaPixels = int64_t{1} << 25;
+  // (w, h) cut to the bounds above: each side at most kMaxAreaSide, then
+  // the height lowered until the whole fits kMaxAreaPixels.
+  static void BoundArea(int32_t& w, int32_t& h);
   static constexpr int kShades = 8;
   static constexpr int kOverlays = 8;
   static constexpr clColour kFallbackColour = 0x8000;  // green
@@ -63,8 +72,9 @@ class clDisplay {
   void Resize(int32_t clientWidth, int32_t clientHeight);
   // The TILE size to load for the current set, board and area.
   int ChooseTileSize() const;
-  // Sets the logical area; the surface only grows. False when w or h < 1,
-  // nothing changes, or a larger surface cannot be had.
+  // Sets the logical area (cut to the bounds); the surface only grows.
+  // False when w or h < 1, nothing changes, or a larger surface cannot be
+  // had.
   bool GrowArea(int32_t w, int32_t h);
 
   void SetOverlay(int i, clColour colour, int32_t alpha);

@@ -53,8 +53,9 @@ void ShowImageMessage(const std::string& text);
 
 class clImage {
  public:
-  // Pictures larger than this many pixels are refused by the decoders.
-  static constexpr int64_t kMaxPixels = int64_t{1} << 26;
+  // Pictures larger than this many pixels (128 MB decoded) are refused by
+  // the decoders.
+  static constexpr int64_t kMaxPixels = int64_t{1} << 25;
 
   clImage() = default;
   ~clImage();

@@ -181,7 +181,8 @@ bool ReadBmpLayout(const uint8_t* data, int64_t size, BmpLayout& b) {
 // ---------------------------------------------------------------- clImage
 
 bool clImage::DecodePng(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  // Regular files only: a FIFO would wait and a device never end.
+  std::FILE* file = kest::OpenRegularStream(path);
   if (!file) return false;
   png_byte signature[8];
   bool ok = std::fread(signature, 1, 8, file) == 8 && png_sig_cmp(signature, 0, 8) == 0;
@@ -198,7 +199,7 @@ bool clImage::DecodePng(const std::string& path) {
 }
 
 bool clImage::DecodeJpeg(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = kest::OpenRegularStream(path);
   if (!file) return false;
   bool ok;
   {

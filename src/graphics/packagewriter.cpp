@@ -97,6 +97,5 @@ clBytes clPackageWriter::Bytes() const {
 
 bool clPackageWriter::Save(const std::string& path) const {
   const clBytes bytes = Bytes();
-  clFile file;
-  return file.Create(path) && file.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+  return kest::ReplaceFile(path, bytes.data(), bytes.size());
 }

@@ -25,7 +25,8 @@ bool clSymbols::Load(const std::string& path, int k) {
     int32_t n[3];
     if (!tileio::ReadNumbers(chunk, n, 3)) RaiseContext("clSymbols::ReadHeader");
     header_ = {n[0], n[1], n[2]};
-    if (header_.count <= 0 || header_.width <= 0 || header_.height <= 0) RaiseContext("clSymbols::ReadHeader");
+    if (header_.count <= 0 || header_.count > tileio::kMaxGlyphs || header_.width <= 0 || header_.height <= 0)
+      RaiseContext("clSymbols::ReadHeader");
     std::vector<int32_t> pairs;
     if (!tileio::ReadPairs(chunk, header_.count, pairs)) RaiseContext("clChunk::ReadNumber");
     if (!bitmap_.LoadImage(chunk.ReadRest())) RaiseContext("clSymbols::ReadBitmap");

@@ -7,10 +7,11 @@
 namespace {
 
 constexpr int32_t kMinimumFaces = 42;
-// Upper bounds that no real set comes near; they keep a damaged header from
-// asking for gigabytes.
+// Upper bounds that no real set comes near (the largest shipped size holds
+// about two million pixels for all its tiles, upright and turned); they keep
+// a damaged header from asking for more than 64 MB.
 constexpr int32_t kMaxTileSide = 4096;
-constexpr int64_t kMaxTilePixels = int64_t{1} << 26;
+constexpr int64_t kMaxTilePixels = int64_t{1} << 24;
 
 // A new image holding the w x h rectangle of src at (x, y); parts outside
 // src stay transparent.

@@ -18,8 +18,8 @@ bool IsNewKind(clChunk& chunk) {
   int32_t faceCount = 0;
   uint8_t rest[64];
   if (!chunk.Find(kTagTile, 0) || !chunk.ReadNumber(faceCount) || !chunk.ReadBytes(rest, 64)) return false;
-  std::vector<int32_t> pairs;
-  if (!tileio::ReadPairs(chunk, faceCount, pairs)) return false;
+  // The pairs are passed over, never held: their count comes from the file.
+  if (faceCount < 0 || int64_t{faceCount} * 8 > chunk.Left() || !chunk.SkipBytes(faceCount * 8)) return false;
   uint8_t fileHeader[14], info[40];
   if (!chunk.ReadBytes(fileHeader, 14) || !chunk.ReadBytes(info, 40)) return false;
   const int planes = info[12] | (info[13] << 8);
@@ -44,20 +44,20 @@ void ReadOptionalNumber(clChunk& chunk, int32_t tag, int32_t& value, const char*
   if (chunk.Find(tag, 0) && !chunk.ReadNumber(value)) RaiseContext(context);
 }
 
+// One walk over the file for all sizes: looking each chunk up by its number
+// would read the file once per chunk.
 void ReadTiles(clChunk& chunk, clTileSetInfo& info) {
-  const int count = chunk.Count(kTagTile);
-  for (int k = 0; k < count; ++k) {
+  for (bool more = chunk.First(kTagTile); more; more = chunk.Next(kTagTile)) {
     int32_t n[7];
-    if (!chunk.Find(kTagTile, k) || !tileio::ReadNumbers(chunk, n, 7)) RaiseContext("clTileSetInfo::ReadTiles");
+    if (!tileio::ReadNumbers(chunk, n, 7)) RaiseContext("clTileSetInfo::ReadTiles");
     info.sizes.push_back({n[1], n[2], n[5], n[6]});
   }
 }
 
 void ReadSymbols(clChunk& chunk, clTileSetInfo& info) {
-  const int count = chunk.Count(kTagSymbol);
-  for (int k = 0; k < count; ++k) {
+  for (bool more = chunk.First(kTagSymbol); more; more = chunk.Next(kTagSymbol)) {
     int32_t n[3];
-    if (!chunk.Find(kTagSymbol, k) || !tileio::ReadNumbers(chunk, n, 3)) RaiseContext("clTileSetInfo::ReadSymbols");
+    if (!tileio::ReadNumbers(chunk, n, 3)) RaiseContext("clTileSetInfo::ReadSymbols");
     info.symbolSizes.push_back({n[1], n[2]});
   }
 }

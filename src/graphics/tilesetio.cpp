@@ -21,7 +21,7 @@ void ReadHeader(clChunk& chunk, TileSetHeader& header, std::vector<int32_t>& pai
   int32_t n[17];
   if (!ReadNumbers(chunk, n, 17)) RaiseContext(context);
   header = {n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8], n[9], n[10], n[11], n[12], n[13], n[14], n[15], n[16]};
-  if (header.faceCount <= 0 || header.width <= 0 || header.height <= 0 || header.pictureWidth <= 0 ||
+  if (header.faceCount <= 0 || header.faceCount > kMaxFaces || header.width <= 0 || header.height <= 0 || header.pictureWidth <= 0 ||
       header.pictureHeight <= 0 || header.pictureWidth > header.width || header.pictureHeight > header.height)
     RaiseContext(context);
   if (!ReadPairs(chunk, header.faceCount, pairs)) RaiseContext("clChunk::ReadNumber");

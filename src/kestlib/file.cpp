@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <new>
 #include <sys/stat.h>
@@ -47,15 +48,60 @@ void clMemory::Free() {
 
 // ------------------------------------------------------------------ clFile
 
+namespace {
+
+kest::clWriteFault& FaultHook() {
+  static kest::clWriteFault fault;
+  return fault;
+}
+
+int Fault(kest::clWriteStep step, const std::string& path) {
+  const kest::clWriteFault& fault = FaultHook();
+  return fault ? fault(step, path) : 0;
+}
+
+std::string FolderOf(const std::string& path) {
+  const auto cut = path.find_last_of(kest::kSeparator);
+  if (cut == std::string::npos) return ".";
+  return cut == 0 ? std::string(1, kest::kSeparator) : path.substr(0, cut);
+}
+
+std::string BaseOf(const std::string& path) {
+  const auto cut = path.find_last_of(kest::kSeparator);
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// The mode a new file gets from the process's mask, as fopen would give it.
+mode_t NewFileMode() {
+  const mode_t mask = umask(022);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// Makes a finished rename last: the folder's entry reaches the disk too.
+void SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
 clFile::~clFile() { Close(); }
 
 bool clFile::Open(const std::string& path) {
   Close();
-  file_ = std::fopen(path.c_str(), "rb");
-  if (!file_) return false;
-  struct stat st {};
-  if (fstat(fileno(file_), &st) != 0 || S_ISDIR(st.st_mode)) {
-    Close();
+  error_ = 0;
+  const int fd = kest::OpenRegular(path);
+  if (fd < 0) {
+    error_ = errno;
+    return false;
+  }
+  file_ = fdopen(fd, "rb");
+  if (!file_) {
+    error_ = errno;
+    close(fd);
     return false;
   }
   return true;
@@ -63,11 +109,100 @@ bool clFile::Open(const std::string& path) {
 
 bool clFile::Create(const std::string& path) {
   Close();
-  file_ = std::fopen(path.c_str(), "wb");
-  return file_ != nullptr;
+  error_ = 0;
+  failed_ = false;
+  if (path.empty()) {
+    error_ = ENOENT;
+    return false;
+  }
+  std::string target = path;
+  // A link stays a link: the file it names is the one replaced.
+  if (char* resolved = realpath(path.c_str(), nullptr)) {
+    target = resolved;
+    std::free(resolved);
+  }
+  struct stat st {};
+  const bool exists = stat(target.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) {
+    error_ = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
+  if (const int e = Fault(kest::clWriteStep::kCreate, target)) {
+    error_ = e;
+    return false;
+  }
+  // A hidden name that no listing pattern ("*.tsln", "*.layout" ...) matches,
+  // short enough for any file name the target may have.
+  std::string temp = FolderOf(target) + kest::kSeparator + "." + BaseOf(target).substr(0, 200) + ".XXXXXX";
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error_ = errno;
+    return false;
+  }
+  fchmod(fd, exists ? (st.st_mode & 07777) : NewFileMode());
+  file_ = fdopen(fd, "wb");
+  if (!file_) {
+    error_ = errno;
+    close(fd);
+    unlink(temp.c_str());
+    return false;
+  }
+  target_ = target;
+  temp_ = temp;
+  return true;
+}
+
+void clFile::Fail(int error) {
+  if (!failed_) error_ = error != 0 ? error : EIO;
+  failed_ = true;
+}
+
+bool clFile::Commit() {
+  if (!IsWriting()) {
+    Close();
+    return false;
+  }
+  bool ok = !failed_ && file_ != nullptr;
+  if (ok) {
+    const int e = Fault(kest::clWriteStep::kSync, target_);
+    if (e != 0 || std::fflush(file_) != 0 || fsync(fileno(file_)) != 0) {
+      Fail(e != 0 ? e : errno);
+      ok = false;
+    }
+  }
+  if (file_ && std::fclose(file_) != 0 && ok) {
+    Fail(errno);
+    ok = false;
+  }
+  file_ = nullptr;
+  if (ok) {
+    const int e = Fault(kest::clWriteStep::kRename, target_);
+    if (e != 0 || std::rename(temp_.c_str(), target_.c_str()) != 0) {
+      Fail(e != 0 ? e : errno);
+      ok = false;
+    }
+  }
+  if (ok) {
+    SyncFolder(FolderOf(target_));
+  } else {
+    unlink(temp_.c_str());
+  }
+  temp_.clear();
+  target_.clear();
+  return ok;
+}
+
+void clFile::Discard() {
+  if (!IsWriting()) return;
+  Fail(ECANCELED);
+  Commit();
 }
 
 void clFile::Close() {
+  if (IsWriting()) {
+    Commit();
+    return;
+  }
   if (file_) std::fclose(file_);
   file_ = nullptr;
 }
@@ -79,9 +214,17 @@ bool clFile::Read(void* buffer, int32_t n) {
 }
 
 bool clFile::Write(const void* buffer, int32_t n) {
-  if (!file_ || n < 0) return false;
+  if (!file_ || n < 0 || failed_) return false;
   if (n == 0) return true;
-  return std::fwrite(buffer, 1, static_cast<std::size_t>(n), file_) == static_cast<std::size_t>(n);
+  if (const int e = Fault(kest::clWriteStep::kWrite, target_)) {
+    Fail(e);
+    return false;
+  }
+  if (std::fwrite(buffer, 1, static_cast<std::size_t>(n), file_) != static_cast<std::size_t>(n)) {
+    Fail(errno);
+    return false;
+  }
+  return true;
 }
 
 int32_t clFile::Size() {
@@ -103,10 +246,10 @@ bool clFile::Seek(int64_t position) {
   return file_ && position >= 0 && fseeko(file_, static_cast<off_t>(position), SEEK_SET) == 0;
 }
 
-std::unique_ptr<clMemory> clFile::ReadAll() {
+std::unique_ptr<clMemory> clFile::ReadAll(int64_t limit) {
   if (!file_ || !Seek(0)) return nullptr;
   struct stat st {};
-  if (fstat(fileno(file_), &st) != 0 || st.st_size >= INT32_MAX) return nullptr;
+  if (fstat(fileno(file_), &st) != 0 || st.st_size >= INT32_MAX || st.st_size > limit) return nullptr;
   const auto size = static_cast<int32_t>(st.st_size);
   auto block = std::make_unique<clMemory>();
   if (!block->TryAllocate(size + 1)) return nullptr;
@@ -196,14 +339,35 @@ bool clChunk::Open(const std::string& path) {
   return true;
 }
 
+bool clChunk::Stand(int32_t tag) {
+  tag_ = tag;
+  left_ = package_->Length();
+  end_ = package_->Position() + left_;
+  return true;
+}
+
 bool clChunk::Find(int32_t tag, int k) {
   if (!package_ || k < 0 || !package_->Rewind()) return false;
   for (int i = 0; i <= k; ++i) {
     if (!package_->FindNext(tag)) return false;
     if (i < k && package_->Skip(package_->Length()) < 0) return false;
   }
-  tag_ = tag;
-  left_ = package_->Length();
+  return Stand(tag);
+}
+
+bool clChunk::First(int32_t tag) {
+  if (!package_ || !package_->Rewind() || !package_->FindNext(tag)) return false;
+  return Stand(tag);
+}
+
+bool clChunk::Next(int32_t tag) {
+  if (!package_ || end_ <= 0 || !package_->Seek(end_) || !package_->FindNext(tag)) return false;
+  return Stand(tag);
+}
+
+bool clChunk::SkipBytes(int32_t n) {
+  if (!package_ || n < 0 || package_->Skip(n) < 0) return false;
+  left_ -= n;
   return true;
 }
 
@@ -350,10 +514,80 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int OpenRegular(const std::string& path) {
+  // Looked at first: opening some devices has effects of its own.
+  struct stat st {};
+  if (path.empty() || stat(path.c_str(), &st) != 0) {
+    if (path.empty()) errno = ENOENT;
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  // Without waiting, in case it changed into a FIFO meanwhile.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+std::FILE* OpenRegularStream(const std::string& path) {
+  const int fd = OpenRegular(path);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, "rb");
+  if (!file) close(fd);
+  return file;
+}
+
+bool ReplaceFile(const std::string& path, const void* bytes, std::size_t size, int* error) {
+  clFile file;
+  bool ok = size <= static_cast<std::size_t>(INT32_MAX) && file.Create(path);
+  if (ok) ok = file.Write(bytes, static_cast<int32_t>(size));
+  if (ok) {
+    ok = file.Commit();
+  } else {
+    file.Discard();
+  }
+  if (error) *error = ok ? 0 : (file.Error() != 0 ? file.Error() : EFBIG);
+  return ok;
+}
+
+std::string SetAside(const std::string& path) {
+  for (int n = 1; n <= 100; ++n) {
+    const std::string aside = path + ".unreadable" + (n == 1 ? std::string() : Format("-%d", n));
+    struct stat st {};
+    if (lstat(aside.c_str(), &st) == 0) continue;
+    if (std::rename(path.c_str(), aside.c_str()) != 0) return {};
+    return aside;
+  }
+  return {};
+}
+
+clWriteFaultScope::clWriteFaultScope(clWriteFault fault) : previous_(std::move(FaultHook())) {
+  FaultHook() = std::move(fault);
+}
+
+clWriteFaultScope::~clWriteFaultScope() { FaultHook() = std::move(previous_); }
+
 std::string DataRoot() {
   const QString location = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
   std::string root = QDir::toNativeSeparators(location).toStdString();
   while (!root.empty() && root.back() == kSeparator) root.pop_back();
+  // Without a location of its own the user has no data folder; the top of
+  // the file system is nobody's.
+  if (root.empty()) return {};
   return root + kSeparator + "Vantrel" + kSeparator;
 }
 
@@ -362,6 +596,7 @@ void SetProductName(const std::string& product) { ProductNameStorage() = Truncat
 const std::string& ProductName() { return ProductNameStorage(); }
 
 bool MakeDataFolders(const std::string& player) {
+  if (DataFilePath("", player).empty()) return false;
   const std::string remembered = CurrentFolder();
   // A fresh account may not even have its data location yet.
   std::error_code error;
@@ -404,16 +639,16 @@ std::string NameFromFolder(const std::string& folder) {
 
 std::string DataFilePath(const std::string& name, const std::string& player, std::size_t capacity) {
   if (ContainsFolder(name)) return name;
+  const std::string root = DataRoot();
+  if (root.empty()) return {};
   const std::string folder = SafeFolderName(player);
-  const std::string base = DataRoot() + ProductName() + kSeparator;
-  if (name.size() + folder.size() + 1 >= capacity) return name;
-  if (folder.empty()) {
-    // No player: the file lives directly in the product folder.
-    if (base.size() + name.size() < capacity) return base + name;
-    return name;
-  }
-  if (base.size() + folder.size() + 1 + name.size() < capacity) return base + folder + kSeparator + name;
-  return folder + kSeparator + name;
+  if (folder.size() > kNameMax || name.size() > kNameMax) return {};
+  std::string path = root + ProductName() + kSeparator;
+  // No player: the file lives directly in the product folder.
+  if (!folder.empty()) path += folder + kSeparator;
+  path += name;
+  if (path.size() >= capacity) return {};
+  return path;
 }
 
 }  // namespace kest

@@ -13,7 +13,13 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include "kestlib/file.h"
+#include "kestlib/notice.h"
 #include "kestlib/text.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -261,6 +267,28 @@ std::unique_ptr<QSettings>& StoreObject() {
   static std::unique_ptr<QSettings> store;
   return store;
 }
+
+// The settings are read with the toolkit's file access, which would wait
+// for ever on a FIFO. Anything at the file's place that is not a regular
+// file is set aside (renamed, never removed) before the file is read.
+// When even that fails, the values live in memory only and every write
+// fails, which the player hears of.
+QString UsablePath(const QString& path) {
+  const std::string file = path.toStdString();
+  struct stat st {};
+  if (stat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return path;
+  const std::string aside = kest::SetAside(file);
+  if (!aside.empty()) {
+    kest::Notice(kest::Format("The settings file \"%s\" could not be read. It has been kept as \"%s\", "
+                              "and the settings start from their defaults.",
+                              file.c_str(), aside.c_str()));
+    return path;
+  }
+  kest::Notice(kest::Format("The settings file \"%s\" cannot be read or replaced. "
+                            "Settings changed now are lost when the program ends.",
+                            file.c_str()));
+  return QString();  // a store without a file: reads nothing, every write fails
+}
 #endif
 
 QSettings& Store() {
@@ -269,25 +297,48 @@ QSettings& Store() {
   return store;
 #else
   static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("ini"), ini::Read, ini::Write);
+  static QString wanted;  // the file the store stands for
   std::unique_ptr<QSettings>& store = StoreObject();
   const QString path = QString::fromStdString(clRegistryKey::FilePath());
-  if (!store || store->fileName() != path) {
+  // A file found unusable before stays so: the values live in memory.
+  if (store && wanted == path && store->fileName().isEmpty()) return *store;
+  // Looked at on every use: the store reads the file again when it changed.
+  const QString usable = UsablePath(path);
+  if (!store || wanted != path || store->fileName() != usable) {
     // The configuration folder can change between tests; follow it.
     if (store) store->sync();
     store.reset();
-    store = std::make_unique<QSettings>(path, format);
+    store = std::make_unique<QSettings>(usable, format);
+    wanted = path;
   }
   return *store;
 #endif
 }
 
+// The player hears once that settings cannot be written, and again only
+// after a write has worked in between.
+void TellWriteFailure(bool failed) {
+  static bool told = false;
+  if (!failed) {
+    told = false;
+    return;
+  }
+  if (told) return;
+  told = true;
+  kest::Notice(kest::Format("The settings could not be saved to \"%s\". The disk may be full or the folder "
+                            "may not be writable; settings changed now may be lost when the program ends.",
+                            clRegistryKey::FilePath().c_str()));
+}
+
 // Writes what is pending; false when it did not reach the disk.
-bool FlushStore() {
+bool WriteStore() {
   Store().sync();
   if (Store().status() == QSettings::NoError) return true;
 #ifdef _WIN32
   return false;
 #else
+  // A store without a file can never write; its values live only in it.
+  if (Store().fileName().isEmpty()) return false;
   // A QSettings keeps the first error it met. A fresh one still holds the
   // unwritten values (they are tried again with the next write) and tells
   // whether they can be written now.
@@ -389,7 +440,11 @@ bool clRegistryKey::Open(const std::string& path) {
 }
 
 bool clRegistryKey::Close() {
-  const bool ok = !(open_ && dirty_) || FlushStore();
+  bool ok = true;
+  if (open_ && dirty_) {
+    ok = WriteStore();
+    TellWriteFailure(!ok);
+  }
   open_ = writable_ = dirty_ = false;
   group_.clear();
   return ok;
@@ -475,6 +530,19 @@ bool clRegistryKey::WriteBinary(const std::string& name, const void* bytes, int 
   Store().setValue(Key(group_, name), QByteArray(static_cast<const char*>(bytes), length));
   dirty_ = true;
   return true;
+}
+
+std::vector<std::string> clRegistryKey::SubKeys() const {
+  std::vector<std::string> names;
+  if (!open_) return names;
+  QSettings& s = Store();
+  s.beginGroup(QString::fromStdString(group_));
+  QStringList groups = s.childGroups();
+  s.endGroup();
+  groups.sort(Qt::CaseInsensitive);
+  names.reserve(static_cast<std::size_t>(groups.size()));
+  for (const QString& group : groups) names.push_back(kest::Truncate(NameFromKey(group.toStdString()), 64));
+  return names;
 }
 
 bool clRegistryKey::EnumerateSubKey(int index, std::string& name) const {

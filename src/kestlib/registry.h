@@ -4,6 +4,7 @@
 // key names, as "software\\Vantrel\\TSLN\\2.0\\options".
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class clRegistryKey {
  public:
@@ -17,7 +18,9 @@ class clRegistryKey {
   // Opens an existing key for reading.
   bool Open(const std::string& path);
   // Ends the key; pending writes reach the disk here, all or nothing.
-  // False when they could not be written (the previous file then stays).
+  // False when they could not be written (the previous file then stays);
+  // the first such failure is told through kest::Notice, and the next one
+  // only after a write has worked again.
   bool Close();
   bool IsOpen() const { return open_; }
 
@@ -38,6 +41,9 @@ class clRegistryKey {
 
   // The index-th sub-key in name order (at most 63 bytes); false at the end.
   bool EnumerateSubKey(int index, std::string& name) const;
+  // Every sub-key in the same order, found in one pass: listing n keys by
+  // index would look at all of them n times.
+  std::vector<std::string> SubKeys() const;
   bool DeleteValue(const std::string& name);
   // Removes a sub-key of this key that has no sub-keys of its own.
   bool DeleteSubKey(const std::string& name);

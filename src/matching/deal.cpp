@@ -271,6 +271,24 @@ void clDeal::TakeBack(int id) {
   isPlaced_[static_cast<std::size_t>(id)] = 0;
 }
 
+bool clDeal::CanDealAPair(clLayout& board) {
+  clRandom unused;  // the check draws nothing; the game's generator stays untouched
+  clDeal deal(board, unused);
+  deal.Prepare();
+  deal.Reset();
+  const int firstCount = deal.ScanCandidates();
+  const std::vector<int32_t> first(deal.candidates_.begin(), deal.candidates_.begin() + firstCount);
+  bool found = false;
+  for (std::size_t k = 0; k < first.size() && firstCount >= 2 && !found; ++k) {
+    deal.Reset();
+    deal.ScanCandidates();
+    deal.Mark(first[k]);
+    found = deal.FilterCandidates(firstCount) > 0;
+  }
+  deal.Reset();
+  return found;
+}
+
 bool clDeal::DealGuaranteed(bool resetRetries) {
   MakePairList();
   if (resetRetries) retries_ = 0;

@@ -41,6 +41,12 @@ class clDeal {
   // a long run of failures (the places left out are not in play).
   bool DealGuaranteed(bool resetRetries);
 
+  // Whether a guaranteed deal can place even one pair on the board: two
+  // places placeable together, the second still placeable after the first.
+  // A layout without such places would get a deal of no tiles at all. Draws
+  // nothing from any generator; the board is left with no tile in play.
+  static bool CanDealAPair(clLayout& board);
+
   // Unplaced, placeable places in record order into the candidates.
   int FirstCandidates();
   // Keeps those of the first count candidates still unplaced and placeable.

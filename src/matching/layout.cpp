@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "graphics/tileface.h"
+#include "kestlib/notice.h"
+#include "kestlib/text.h"
+#include "matching/deal.h"
 #include "matching/layoutindex.h"
 
 clLayout::clLayout() { Initialize(); }
@@ -35,6 +38,13 @@ bool clLayout::LoadByIndex(int i) {
   if (i < 0 || i >= index.Count()) return false;
   if (!LoadFile(index.FullPathOf(i))) return false;
   name_ = index.NameOf(i);
+  if (!clDeal::CanDealAPair(*this)) {
+    kest::Notice(kest::Format("The layout \"%s\" cannot be played: no two of its places can ever be dealt "
+                              "together.",
+                              index.NameOf(i).c_str()));
+    Clear();
+    return false;
+  }
   return true;
 }
 

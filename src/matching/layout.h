@@ -33,7 +33,9 @@ class clLayout {
   bool Initialize();
 
   // Load from the program-wide layout index, from a file, or from a layout
-  // already in memory. A failed load leaves an empty board (N = 0).
+  // already in memory. A failed load leaves an empty board (N = 0). A game
+  // loads by name or index: those also refuse a layout on which no pair can
+  // ever be dealt, and tell the player why (kest::Notice).
   bool LoadByName(const std::string& name);
   bool LoadByIndex(int i);
   bool LoadFile(const std::string& path);

@@ -158,8 +158,8 @@ std::vector<uint8_t> Serialize(const clLayoutData& data) {
 bool Write(const std::string& path, const clLayoutData& data) {
   if (data.records.size() > static_cast<std::size_t>(kMaxPlaces)) return false;
   const std::vector<uint8_t> bytes = Serialize(data);
-  clFile file;
-  return file.Create(path) && file.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+  // The old file stays whole unless the new one reached the disk.
+  return kest::ReplaceFile(path, bytes.data(), bytes.size());
 }
 
 }  // namespace layoutfile

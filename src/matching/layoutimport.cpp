@@ -18,11 +18,14 @@ constexpr std::size_t kKyodaiGrid = kKyodaiLevels * kKyodaiRows * kKyodaiColumns
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
+// No pattern or grid file comes near this; larger files are not read.
+constexpr int64_t kMaxImportBytes = 1 << 20;
+
 template <typename Reader>
 bool ReadText(const std::string& path, Reader reader) {
   clFile file;
   if (!file.Open(path)) return false;
-  std::unique_ptr<clMemory> memory = file.ReadAll();
+  std::unique_ptr<clMemory> memory = file.ReadAll(kMaxImportBytes);
   if (!memory) return false;
   return reader(reinterpret_cast<const char*>(memory->Data()), static_cast<std::size_t>(memory->Size() - 1));
 }

@@ -86,7 +86,7 @@ std::vector<uint8_t> Serialize(const clSavedGame& game) {
 bool Read(const std::string& path, const std::string& player, clSavedGame& game) {
   clDataFile file;
   if (!file.Open(path, player)) return false;
-  const std::unique_ptr<clMemory> block = file.ReadAll();
+  const std::unique_ptr<clMemory> block = file.ReadAll(kMaxFileSize);
   file.Close();
   if (!block) return false;
   // ReadAll adds a terminating zero byte.
@@ -95,12 +95,15 @@ bool Read(const std::string& path, const std::string& player, clSavedGame& game)
 
 bool Write(const std::string& path, const std::string& player, const clSavedGame& game) {
   const std::vector<uint8_t> bytes = Serialize(game);
-  if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return false;
+  if (bytes.size() > kMaxFileSize) return false;
   clDataFile file;
   if (!file.Create(path, player)) return false;
-  const bool written = file.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-  file.Close();
-  return written;
+  // The previous save is replaced only once the new one is whole on disk.
+  if (!file.Write(bytes.data(), static_cast<int32_t>(bytes.size()))) {
+    file.Discard();
+    return false;
+  }
+  return file.Commit();
 }
 
 }  // namespace savedgame

@@ -16,6 +16,9 @@ constexpr std::size_t kNameSize = 64;
 constexpr std::size_t kHeaderSize = 84;
 constexpr std::size_t kRecordSize = 8;
 constexpr int32_t kChunkSnapshot = 1;
+// No history comes near this: a board has at most 288 pairs, and a file this
+// size holds over 60,000 records per history. Larger files are not read.
+constexpr std::size_t kMaxFileSize = 1 << 20;
 }  // namespace savedgame
 
 // A removed pair (two tile ids), or a shuffle mark (-1, -1).
@@ -58,7 +61,10 @@ bool Parse(const uint8_t* bytes, std::size_t size, clSavedGame& game);
 // The snapshot chunk is written only when there is one and N > 0.
 std::vector<uint8_t> Serialize(const clSavedGame& game);
 
-// In the player's data folder unless the path names a folder.
+// In the player's data folder unless the path names a folder. Read refuses
+// anything but a regular file of at most kMaxFileSize bytes. Write replaces
+// the file only when the whole new one reached the disk: false (disk full,
+// no permission, a folder in the way ...) leaves the previous file as it was.
 bool Read(const std::string& path, const std::string& player, clSavedGame& game);
 bool Write(const std::string& path, const std::string& player, const clSavedGame& game);
 

@@ -1,5 +1,7 @@
 #include "playerdata/hash.h"
 
+#include "kestlib/file.h"
+
 #include <cstdio>
 
 namespace {
@@ -20,7 +22,8 @@ uint32_t StringHash(std::string_view text) {
 uint32_t StringHash(const char* text) { return text ? StringHash(std::string_view(text)) : 0; }
 
 uint32_t FileHash(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  // Regular files only: a FIFO would wait and a device never end.
+  std::FILE* file = kest::OpenRegularStream(path);
   if (!file) return 0;
   uint8_t buffer[65536];
   uint32_t h = 0;

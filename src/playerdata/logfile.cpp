@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "kestlib/file.h"
 #include "kestlib/random.h"
 #include "kestlib/text.h"
+#include "playerdata/datetime.h"
 
 namespace {
 
@@ -184,7 +186,24 @@ class Cursor {
   std::size_t pos_ = 0;
 };
 
-bool IsHeader(std::string_view line) { return line.substr(0, kLogHeader.size()) == kLogHeader; }
+// Editors may start a text file with a byte-order mark; it is no part of
+// the first line.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view WithoutMark(std::string_view line) {
+  if (line.substr(0, kByteOrderMark.size()) == kByteOrderMark) line.remove_prefix(kByteOrderMark.size());
+  return line;
+}
+
+bool IsHeader(std::string_view line) { return WithoutMark(line).substr(0, kLogHeader.size()) == kLogHeader; }
+
+// Values no result can hold: the line is damaged even with a right check.
+// Scores may be negative (a few games count penalties); game numbers, the
+// remaining count and times may not, and the date must exist.
+bool FieldsInRange(const clResult& r) {
+  clFileTime ignored;
+  return r.gameNumber >= 1 && r.remaining >= 0 && r.time >= 0 && ToFileTime(r.when, ignored);
+}
 
 // No result line comes near this length; longer lines are kept only this
 // far, which is enough to see that they are not results.
@@ -233,35 +252,42 @@ bool ParseResultLine(std::string_view line, clResult& out) {
       !c.Word(r.when.second) || !c.Expect(','))
     return false;
   uint32_t check = 0;
-  if (!c.Hex8(check) || !c.AtEnd() || check != ResultCheckValue(r)) return false;
+  if (!c.Hex8(check) || !c.AtEnd() || check != ResultCheckValue(r) || !FieldsInRange(r)) return false;
   out = r;
   return true;
 }
 
 void clLogParser::Feed(std::string_view bytes) {
   std::size_t pos = 0;
+  // A carriage return ended the last piece: a line feed starting this one
+  // belongs to the same line break.
+  if (afterReturn_ && !bytes.empty() && bytes[0] == '\n') pos = 1;
+  afterReturn_ = false;
   for (;;) {
-    const std::size_t end = bytes.find('\n', pos);
+    // Lines end in CR LF, LF or CR alone: every editor's way is read.
+    const std::size_t end = bytes.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) break;
     std::string_view line = bytes.substr(pos, end - pos);
     if (!carry_.empty()) {
       carry_.append(line.substr(0, kLongestLine + 1 - std::min(carry_.size(), kLongestLine + 1)));
       line = carry_;
     }
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     Line(line, true);
     carry_.clear();
     pos = end + 1;
+    if (bytes[end] == '\r') {
+      if (pos == bytes.size()) afterReturn_ = true;
+      else if (bytes[pos] == '\n') ++pos;
+    }
   }
   const std::string_view rest = bytes.substr(pos);
   carry_.append(rest.substr(0, kLongestLine + 1 - std::min(carry_.size(), kLongestLine + 1)));
 }
 
 void clLogParser::Finish() {
+  afterReturn_ = false;
   if (carry_.empty()) return;
-  std::string_view line = carry_;
-  if (line.back() == '\r') line.remove_suffix(1);
-  Line(line, false);
+  Line(carry_, false);
   carry_.clear();
 }
 
@@ -296,13 +322,9 @@ void clLogParser::Line(std::string_view text, bool terminated) {
 }
 
 bool ReadLogFile(const std::string& path, bool climb, const clResultSink& sink, clLogSummary& summary) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  // A regular file only: a FIFO would wait and a device never end.
+  std::FILE* file = kest::OpenRegularStream(path);
   if (!file) return false;
-  struct stat st {};
-  if (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode)) {
-    std::fclose(file);
-    return false;
-  }
   clLogParser parser(climb, sink);
   // Pieces of a fixed size: a log of any length reads in constant memory.
   std::vector<char> buffer(1 << 16);
@@ -351,68 +373,136 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-// Where the last line starts (just past the last line feed) and whether it
-// is sound: empty, or complete without its line break. A last line longer
-// than any result line is garbage and is not read.
+bool IsBreak(char c) { return c == '\n' || c == '\r'; }
 
-bool FindTail(int fd, off_t size, off_t& tailStart, bool& tailSound, char& lastByte) {
+// How the file ends, read from its last bytes only.
+struct clTail {
+  off_t start = 0;        // just past the last line break (0: there is none)
+  std::string text;       // the last line when it has no break (at most kLongestLine + 1 bytes)
+  bool longer = false;    // ... and it is longer than that
+  char lastByte = 0;
+};
+
+bool FindTail(int fd, off_t size, clTail& tail) {
   char chunk[512];
-  tailStart = 0;
-  for (off_t end = size; end > 0 && tailStart == 0;) {
+  bool found = false;
+  for (off_t end = size; end > 0 && !found;) {
     const off_t start = end > off_t{sizeof chunk} ? end - off_t{sizeof chunk} : 0;
     const auto n = static_cast<std::size_t>(end - start);
     if (!ReadAt(fd, chunk, n, start)) return false;
+    if (end == size) tail.lastByte = chunk[n - 1];
     for (std::size_t i = n; i > 0; --i) {
-      if (chunk[i - 1] == '\n') {
-        tailStart = start + static_cast<off_t>(i);
+      if (IsBreak(chunk[i - 1])) {
+        tail.start = start + static_cast<off_t>(i);
+        found = true;
         break;
       }
     }
     end = start;
   }
-  const off_t length = size - tailStart;
-  if (length == 0 || length > static_cast<off_t>(kLongestLine)) {
-    tailSound = length == 0;
-    return true;
-  }
-  std::string tail(static_cast<std::size_t>(length), '\0');
-  if (!ReadAt(fd, tail.data(), tail.size(), tailStart)) return false;
-  lastByte = tail.back();
-  if (tail.back() == '\r') tail.pop_back();
-  clResult r;
-  tailSound = tailStart == 0 ? IsHeader(tail) : ParseResultLine(tail, r);
+  const off_t length = size - tail.start;
+  tail.longer = length > static_cast<off_t>(kLongestLine);
+  tail.text.resize(static_cast<std::size_t>(std::min<off_t>(length, kLongestLine + 1)));
+  return tail.text.empty() || ReadAt(fd, tail.text.data(), tail.text.size(), tail.start);
+}
+
+// The first line of a file that has at least one line break.
+bool FirstLine(int fd, off_t size, std::string& line) {
+  line.resize(static_cast<std::size_t>(std::min<off_t>(size, kLongestLine + 1)));
+  if (!ReadAt(fd, line.data(), line.size(), 0)) return false;
+  const auto end = line.find_first_of("\r\n");
+  if (end != std::string::npos) line.resize(end);
   return true;
+}
+
+// A lone start of the header: what an interrupted first write leaves.
+bool IsHeaderStart(std::string_view text) {
+  text = WithoutMark(text);
+  return !text.empty() && text.size() < kLogHeader.size() && kLogHeader.substr(0, text.size()) == text;
+}
+
+enum class clAppendPlan { kAppend, kCutThenAppend, kNewFile, kSetAside, kFail };
+
+// What to do with an existing file before the new line goes on its end, and
+// what must precede the line. Nothing the program cannot read is ever cut.
+clAppendPlan PlanAppend(int fd, off_t size, std::string& prefix, off_t& cutAt) {
+  const std::string breakText = "\r\n";
+  if (size == 0) return clAppendPlan::kNewFile;
+  clTail tail;
+  if (!FindTail(fd, size, tail)) return clAppendPlan::kFail;
+  if (tail.start == 0) {
+    // No line break at all: a header (maybe unfinished), or nothing of ours.
+    if (tail.longer) return clAppendPlan::kSetAside;
+    if (IsHeader(tail.text)) {
+      prefix = breakText;
+      return clAppendPlan::kAppend;
+    }
+    return IsHeaderStart(tail.text) ? clAppendPlan::kNewFile : clAppendPlan::kSetAside;
+  }
+  std::string first;
+  if (!FirstLine(fd, size, first)) return clAppendPlan::kFail;
+  if (!IsHeader(first)) return clAppendPlan::kSetAside;
+  if (tail.text.empty()) {
+    // A carriage return may be the first half of CR LF; a line feed after
+    // it is right either way.
+    if (tail.lastByte == '\r') prefix = "\n";
+    return clAppendPlan::kAppend;
+  }
+  clResult r;
+  if (!tail.longer && ParseResultLine(tail.text, r)) {
+    prefix = breakText;  // a whole line that only lost its break
+    return clAppendPlan::kAppend;
+  }
+  if (!tail.longer) {
+    // What an append that never finished leaves: the reader drops it too.
+    cutAt = tail.start;
+    return clAppendPlan::kCutThenAppend;
+  }
+  prefix = breakText;  // longer than any line of ours: kept, on a line of its own
+  return clAppendPlan::kAppend;
 }
 
 }  // namespace
 
-bool AppendResultLine(const std::string& path, const clResult& result) {
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = false;
+clAppendResult AppendResultLine(const std::string& path, const clResult& result, std::string* setAsideAs) {
+  const std::string header = std::string(kLogHeader) + "\r\n";
+  const std::string line = FormatResultLine(result);
+  // Without waiting on a FIFO; anything but a regular file is refused.
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return clAppendResult::kFailed;
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    const std::string header = std::string(kLogHeader) + "\r\n";
-    std::string payload;
-    off_t tailStart = 0;
-    bool tailSound = false;
-    char lastByte = 0;
-    if (st.st_size == 0) {
-      ok = true;
-      payload = header;
-    } else if (FindTail(fd, st.st_size, tailStart, tailSound, lastByte)) {
-      if (tailSound) {
-        // A complete last line without its line break gets one.
-        ok = true;
-        if (tailStart < st.st_size) payload = lastByte == '\r' ? "\n" : "\r\n";
-      } else {
-        // An unfinished last line is cut off, so the new line does not join it.
-        ok = ftruncate(fd, tailStart) == 0;
-        if (tailStart == 0) payload = header;
-      }
-    }
-    if (ok) ok = WriteAll(fd, payload + FormatResultLine(result));
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return clAppendResult::kFailed;
+  }
+  std::string prefix;
+  off_t cutAt = 0;
+  const clAppendPlan plan = PlanAppend(fd, st.st_size, prefix, cutAt);
+  bool ok = false;
+  switch (plan) {
+    case clAppendPlan::kAppend:
+      ok = WriteAll(fd, prefix + line);
+      break;
+    case clAppendPlan::kCutThenAppend:
+      ok = ftruncate(fd, cutAt) == 0 && WriteAll(fd, line);
+      break;
+    case clAppendPlan::kNewFile:
+    case clAppendPlan::kSetAside:
+    case clAppendPlan::kFail:
+      break;
   }
   close(fd);
-  return ok;
+  if (plan == clAppendPlan::kAppend || plan == clAppendPlan::kCutThenAppend)
+    return ok ? clAppendResult::kAppended : clAppendResult::kFailed;
+  if (plan == clAppendPlan::kFail) return clAppendResult::kFailed;
+  std::string aside;
+  if (plan == clAppendPlan::kSetAside) {
+    aside = kest::SetAside(path);
+    if (aside.empty()) return clAppendResult::kFailed;
+    if (setAsideAs) *setAsideAs = aside;
+  }
+  // A fresh file, whole or not at all.
+  const std::string text = header + line;
+  if (!kest::ReplaceFile(path, text.data(), text.size())) return clAppendResult::kFailed;
+  return aside.empty() ? clAppendResult::kAppended : clAppendResult::kSetAsideAndStarted;
 }

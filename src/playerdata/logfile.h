@@ -21,8 +21,10 @@ uint32_t ResultCheckValue(const clResult& result);
 std::string FormatResultLine(const clResult& result);
 
 // Reads one line, without its line break. False for a wrong separator, an
-// unknown kind letter, a number out of range, trailing bytes or a wrong check
-// value; `out` is only written on success.
+// unknown kind letter, a number out of range, trailing bytes, a wrong check
+// value, or a value no result holds (a game number below 1, a negative time
+// or remaining count, a date that does not exist); `out` is only written on
+// success.
 bool ParseResultLine(std::string_view line, clResult& out);
 
 // What reading a log or climb file found.
@@ -40,7 +42,8 @@ struct clLogSummary {
 using clResultSink = std::function<void(const clResult&)>;
 
 // Reads a log (climb false) or a climb file in pieces of any size and hands
-// every usable result to the sink as soon as its line is complete. In a
+// every usable result to the sink as soon as its line is complete. Lines end
+// in CR LF, LF or CR; a byte-order mark before the header is skipped. In a
 // climb file the k-th result line must carry game number k, and the first
 // bad line breaks the whole climb. A last line without line break that does
 // not parse is an append the program did not finish: it is dropped, and
@@ -61,9 +64,11 @@ class clLogParser {
   clLogSummary summary_;
   int lineNumber_ = 0;
   std::string carry_;  // the start of a line that goes on in the next piece
+  bool afterReturn_ = false;  // the last piece ended in a carriage return
 };
 
-// Reads a whole file through the parser; false when it cannot be opened.
+// Reads a whole file through the parser; false when it cannot be opened or
+// is not a regular file.
 bool ReadLogFile(const std::string& path, bool climb, const clResultSink& sink, clLogSummary& summary);
 
 // The same over bytes in memory, collecting the results (none when the
@@ -73,7 +78,20 @@ struct clLogContents : clLogSummary {
 };
 clLogContents ParseLogText(std::string_view text, bool climb);
 
+enum class clAppendResult {
+  kAppended,
+  // The file held something this program cannot read (no header): it was
+  // renamed beside itself, never cut or deleted, and a new file holds the
+  // header and the line.
+  kSetAsideAndStarted,
+  kFailed,
+};
+
 // Appends one result line to a log or climb file with a single write, so an
-// interruption cannot damage earlier lines: a missing or empty file first
-// gets the header, and an unfinished last line is cut off first.
-bool AppendResultLine(const std::string& path, const clResult& result);
+// interruption cannot damage earlier lines. A missing or empty file, or one
+// holding just the start of the header, becomes a whole new file (header
+// and line). A last line that lost its break gets one; what an unfinished
+// append left (a last line without break, no longer than any result line)
+// is cut off; a longer one stays, on a line of its own. `setAsideAs` gets the new name of a file
+// set aside.
+clAppendResult AppendResultLine(const std::string& path, const clResult& result, std::string* setAsideAs = nullptr);

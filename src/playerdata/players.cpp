@@ -5,12 +5,9 @@
 #include "playerdata/settings.h"
 
 std::vector<std::string> clSettings::ListPlayers() {
-  std::vector<std::string> names;
   clRegistryKey key;
-  if (!key.Open(kPlayersKey)) return names;
-  std::string name;
-  for (int i = 0; key.EnumerateSubKey(i, name); ++i) names.push_back(name);
-  return names;
+  if (!key.Open(kPlayersKey)) return {};
+  return key.SubKeys();
 }
 
 bool clSettings::DeletePlayer(const std::string& name) {
@@ -18,9 +15,7 @@ bool clSettings::DeletePlayer(const std::string& name) {
   {
     clRegistryKey player;
     if (!player.Create(PlayerKeyPath(name))) return false;
-    std::string game;
-    // Index 0 again after every deletion; a key that will not go ends it.
-    while (player.EnumerateSubKey(0, game)) {
+    for (const std::string& game : player.SubKeys()) {
       if (!player.DeleteSubKey(game)) return false;
     }
   }
@@ -30,8 +25,10 @@ bool clSettings::DeletePlayer(const std::string& name) {
 
 bool clSettings::SwitchPlayer(const std::string& name) {
   if (name.empty()) return false;
+  const std::string player = kest::Truncate(name, kNameCapacity);
+  if (claimPlayer && !claimPlayer(player)) return false;
   SavePlayer();
-  playerName = kest::Truncate(name, kNameCapacity);
+  playerName = player;
   if (!LoadPlayer(playerName)) {
     CreatePlayer(playerName);
     LoadPlayer(playerName);

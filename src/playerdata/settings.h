@@ -166,8 +166,12 @@ class clSettings {
   bool DeletePlayer(const std::string& name);
   // Saves the outgoing player, then loads the named one, creating it with the
   // defaults when it has no key; the tile set positions are found again. The
-  // caller then lets the game reload its own values and redraws.
+  // caller then lets the game reload its own values and redraws. False, and
+  // nothing changed, when claimPlayer refuses the name.
   bool SwitchPlayer(const std::string& name);
+  // Asked before every switch of player; the program makes it take the
+  // player's lock, so one player never runs in two programs. None: no check.
+  std::function<bool(const std::string& name)> claimPlayer;
   // Adding from the players page: false when the name is empty or already a
   // player (names compare without case, as registry keys do); otherwise the
   // player is created and switched to.

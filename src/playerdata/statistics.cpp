@@ -1,6 +1,7 @@
 #include "playerdata/statistics.h"
 
 #include "kestlib/file.h"
+#include "kestlib/notice.h"
 #include "kestlib/registry.h"
 #include "kestlib/text.h"
 #include "playerdata/datetime.h"
@@ -43,6 +44,7 @@ void clStatistics::ReadFiles(const std::string& key, const std::string& displayN
   climbPath_ = PlayerFileName(key, kClimbExtension);
   player_ = player;
   dropped_ = 0;
+  setAside_.clear();
   ResetAll();
   ReadLog();
   ReadClimb();
@@ -53,7 +55,11 @@ void clStatistics::ReadLog() {
   if (!ReadLogFile(FilePath(logPath_), false, [this](const clResult& r) { AddLoaded(r); }, summary)) return;
   if (!summary.hasFirstLine) return;
   if (!summary.headerOk) {
-    ClearNormal();
+    // Another version's log or no log at all: kept under another name, and
+    // the normal statistics start afresh.
+    ForgetNormal();
+    SetAside(logPath_);
+    WriteRegistrySummary(true, true);
     return;
   }
   dropped_ += summary.dropped;
@@ -65,8 +71,30 @@ void clStatistics::ReadClimb() {
   if (!summary.hasFirstLine) return;
   dropped_ += summary.dropped;
   // A broken climb takes back what it added: the climb set is reset and
-  // the all set becomes the normal set read just before.
-  if (!summary.headerOk || summary.climbBroken) ClearClimb();
+  // the all set becomes the normal set read just before. The file itself
+  // is kept under another name; the climb's saved game has no level left
+  // to belong to and goes.
+  if (!summary.headerOk || summary.climbBroken) {
+    ForgetClimb();
+    SetAside(climbPath_);
+    DeleteClimbGame();
+    WriteRegistrySummary(true, true);
+  }
+}
+
+void clStatistics::SetAside(const std::string& file) {
+  const std::string path = FilePath(file);
+  const std::string aside = kest::SetAside(path);
+  if (aside.empty()) {
+    kest::Notice(kest::Format("The statistics file \"%s\" could not be read, and could not be renamed either. "
+                              "It has been left as it is.",
+                              path.c_str()));
+    return;
+  }
+  setAside_.push_back(aside);
+  kest::Notice(kest::Format("The statistics file \"%s\" could not be read. It has been kept as \"%s\", "
+                            "and new results start a new file.",
+                            path.c_str(), aside.c_str()));
 }
 
 void clStatistics::AddNormal(const clResult& result) {
@@ -96,28 +124,57 @@ bool clStatistics::Record(const clResult& result, bool climbMode) {
   if (!file.empty()) {
     // A file that cannot be written loses the line; the sets keep the result.
     kest::MakeDataFolders(player_);
-    AppendResultLine(FilePath(file), r);
+    const std::string path = FilePath(file);
+    std::string aside;
+    switch (AppendResultLine(path, r, &aside)) {
+      case clAppendResult::kAppended:
+        break;
+      case clAppendResult::kSetAsideAndStarted:
+        setAside_.push_back(aside);
+        kest::Notice(kest::Format("The statistics file \"%s\" could not be read. It has been kept as \"%s\", "
+                                  "and new results start a new file.",
+                                  path.c_str(), aside.c_str()));
+        break;
+      case clAppendResult::kFailed:
+        kest::Notice(kest::Format("The result could not be written to the statistics file \"%s\".",
+                                  path.empty() ? file.c_str() : path.c_str()));
+        break;
+    }
   }
   WriteRegistrySummary(false, true);
   return true;
 }
 
-void clStatistics::ClearNormal() {
+void clStatistics::ForgetNormal() {
   sets_[kSetNormal].Reset();
   sets_[kSetGuaranteed].Reset();
   sets_[kSetRandom].Reset();
   sets_[kSetAll] = sets_[kSetClimb];
+}
+
+void clStatistics::ForgetClimb() {
+  sets_[kSetClimb].Reset();
+  sets_[kSetAll] = sets_[kSetNormal];
+}
+
+void clStatistics::DeleteClimbGame() {
+  if (climbPath_.size() > kClimbExtension.size() && climbPath_.ends_with(kClimbExtension)) {
+    const std::string saved = climbPath_.substr(0, climbPath_.size() - kClimbExtension.size()) + kClimbGameExtension;
+    clDataFile::Delete(saved, player_);
+  }
+}
+
+void clStatistics::ClearNormal() {
+  ForgetNormal();
   if (!logPath_.empty()) clDataFile::Delete(logPath_, player_);
   WriteRegistrySummary(true, true);
 }
 
 void clStatistics::ClearClimb() {
-  sets_[kSetClimb].Reset();
-  sets_[kSetAll] = sets_[kSetNormal];
+  ForgetClimb();
   if (climbPath_.size() > kClimbExtension.size() && climbPath_.ends_with(kClimbExtension)) {
     clDataFile::Delete(climbPath_, player_);
-    const std::string saved = climbPath_.substr(0, climbPath_.size() - kClimbExtension.size()) + kClimbGameExtension;
-    clDataFile::Delete(saved, player_);
+    DeleteClimbGame();
   }
   WriteRegistrySummary(true, true);
 }

@@ -41,8 +41,8 @@ class clStatistics {
   // repeats the last result; then nothing is added or written.
   bool Record(const clResult& result, bool climbMode);
 
-  // Forget the normal results (and delete the log), or the climb (and
-  // delete the climb file and the climb saved game).
+  // The player's choice: forget the normal results (and delete the log), or
+  // the climb (and delete the climb file and the climb saved game).
   void ClearNormal();
   void ClearClimb();
 
@@ -65,6 +65,10 @@ class clStatistics {
   int32_t ClimbLevel() const { return Set(kSetClimb).games; }
   // Result lines the last Load could not use.
   int LinesDropped() const { return dropped_; }
+  // Files of this game type that could not be read (no header, another
+  // version's, a broken climb) and were renamed beside themselves, by their
+  // new paths, since Load. Each one was also told through kest::Notice.
+  const std::vector<std::string>& FilesSetAside() const { return setAside_; }
 
  private:
   friend void RebuildAllSummaries(const std::vector<clStatisticsGame>& games, const std::string& player);
@@ -75,6 +79,11 @@ class clStatistics {
   void AddNormal(const clResult& result);
   void ReadLog();
   void ReadClimb();
+  void ForgetNormal();
+  void ForgetClimb();
+  void DeleteClimbGame();
+  // Renames an unreadable file of the player beside itself and says so.
+  void SetAside(const std::string& file);
   std::string FilePath(const std::string& name) const;
 
   std::string name_;
@@ -83,6 +92,7 @@ class clStatistics {
   std::string player_;
   std::array<clResultSet, kSetCount> sets_;
   int dropped_ = 0;
+  std::vector<std::string> setAside_;
 };
 
 // One game type to rebuild: its file key and display name.

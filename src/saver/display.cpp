@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <vector>
 
 #include "kestlib/context.h"
 
@@ -126,8 +127,11 @@ void clSaverDisplay::ChangeBackground(const clSaverSettings& settings) {
 }
 
 bool clSaverDisplay::ChangeTileSet(clSaverSettings& settings) {
-  for (const char* name : {settings.tileset.c_str(), clSaverSettings::kDefaultTileSet, clSaverSettings::kSecondTileSet}) {
-    const std::string file = name;
+  std::vector<std::string> candidates = {settings.tileset, clSaverSettings::kDefaultTileSet,
+                                         clSaverSettings::kSecondTileSet};
+  // With those damaged or missing, any set that reads will do.
+  for (const clSaverTileSet& listed : settings.tileSets) candidates.push_back(listed.file);
+  for (const std::string& file : candidates) {
     bool loaded = false;
     try {
       loaded = tiles_.Load(file, LargestSize(settings, file)) && tiles_.IsLoaded();
@@ -136,10 +140,12 @@ bool clSaverDisplay::ChangeTileSet(clSaverSettings& settings) {
     }
     if (loaded) {
       if (file != settings.tileset) settings.tileset = file;
+      message_.clear();
       return true;
     }
     tiles_.Free();
   }
+  message_ = "Unable to load tileset (*.tiles) files.";
   return false;
 }
 
@@ -153,6 +159,9 @@ void clSaverDisplay::DrawTitles() {
   if (surface_.IsEmpty()) return;
   DrawTitleText(surface_, kTitle, QRect(4, 2, w - 8, 40), Qt::AlignLeft, Qt::white, Qt::black);
   DrawTitleText(surface_, web_, QRect(4, h - 20, w - 8, 20), Qt::AlignRight, Qt::black, Qt::white);
+  // Without tiles to drop the screen says why, rather than staying empty.
+  if (!message_.empty())
+    DrawTitleText(surface_, message_, QRect(4, h / 2 - 20, w - 8, 40), Qt::AlignHCenter, Qt::white, Qt::black);
 }
 
 clRect clSaverDisplay::Drop(const Random& random) {

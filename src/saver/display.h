@@ -45,8 +45,12 @@ class clSaverDisplay {
 
   // Draws the background kind; a picture that does not load gives the colour.
   void ChangeBackground(const clSaverSettings& settings);
-  // False when no tile set at all could be loaded.
+  // The setting's set, "tsln.tiles", "tilesets/tessel.tiles", then every
+  // listed set in turn: the first that loads is used and named in the
+  // setting. False when none loads; the screen then says so (Message).
   bool ChangeTileSet(clSaverSettings& settings);
+  // What the screen says instead of dropping tiles; empty while a set is loaded.
+  const std::string& Message() const { return message_; }
 
   // Background onto the surface, then the titles.
   void Wipe();
@@ -69,5 +73,6 @@ class clSaverDisplay {
   clImage background_;
   clTileSet tiles_;
   std::string web_ = clSaverSettings::kDefaultWebAddress;
+  std::string message_;
   bool pictureUsed_ = false;
 };

@@ -18,6 +18,8 @@
 #include "shell/crash.h"
 #include "gamelist/gamelist.h"
 #include "gamelist/registry.h"
+#include "kestlib/notice.h"
+#include "shell/playerlock.h"
 #include "shell/startup_hooks.h"
 
 namespace {
@@ -99,6 +101,9 @@ bool InitInstance(const std::string& commandLine) {
 
   clInterface& ui = Interface();
   ui.hooks.showMessage = &ShowMessageBox;
+  // What the file layer must tell the player (a file set aside, settings
+  // that could not be saved) shows in a message box.
+  kest::SetNoticeSink(&ShowMessageBox);
   ui.hooks.createGameList = &CreateGameListScreen;
   ui.hooks.loadShared = &LoadSharedGameData;
   ui.hooks.freeShared = &FreeSharedGameData;
@@ -116,6 +121,16 @@ bool InitInstance(const std::string& commandLine) {
     return false;
   }
   if (start == clStartPlayer::kCreated) StartupHooks().RebuildStatistics();
+  // One running program per player.
+  std::string arguments = commandLine;
+  const clStartClaim claim = ClaimPlayerAtStart(s, StartupHooks().AskPlayerName(), arguments);
+  if (claim == clStartClaim::kClose) {
+    StartupHooks().RemoveSplash();
+    main.Destroy();
+    return false;
+  }
+  if (claim == clStartClaim::kGoOnAsNewPlayer) StartupHooks().RebuildStatistics();
+  GuardPlayerSwitches(s);
   SetCrashMessage(s.supportAddress, &ShowMessageBox);
 
   if (!ui.Initialize(main)) {
@@ -127,7 +142,7 @@ bool InitInstance(const std::string& commandLine) {
   main.Update();
   StartupHooks().CloseSplash();
   if (s.showHelpAtStart) StartupHooks().ShowHelpCenter();
-  if (!commandLine.empty()) ui.ParseCommandLine(commandLine);
+  if (!arguments.empty()) ui.ParseCommandLine(arguments);
   return true;
 }
 

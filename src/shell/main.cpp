@@ -2,8 +2,10 @@
 #include <cstdlib>
 
 #include "game/commandline.h"
+#include "kestlib/file.h"
 #include "playerdata/settings.h"
 #include "shell/app.h"
+#include "shell/arguments.h"
 #include "shell/crash.h"
 #include "shell/termination.h"
 
@@ -32,6 +34,9 @@ int main(int argc, char** argv) {
   clApplication app(argc, argv);
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  // Files named on the command line are meant from here; start-up moves to
+  // the data folder.
+  args = ResolveStartArguments(args, kest::CurrentFolder(), kest::DataFolder());
   try {
     if (!InitInstance(JoinArguments(args))) return 1;
     CloseOnTermination();

@@ -1,10 +1,9 @@
 // tsln-tool savedgame FILE: the header and history of a matching game's
 // saved game file.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <memory>
 
+#include "kestlib/file.h"
 #include "matching/savedgame.h"
 #include "tool/commands.h"
 
@@ -27,14 +26,16 @@ int ToolSavedGame(const ToolArgs& args) {
     std::fprintf(stderr, "usage: tsln-tool savedgame FILE\n");
     return 2;
   }
-  std::ifstream in(args[0], std::ios::binary);
-  if (!in) {
+  // Only a regular file no larger than any saved game, as the game reads it.
+  clFile file;
+  std::unique_ptr<clMemory> block;
+  if (file.Open(args[0])) block = file.ReadAll(savedgame::kMaxFileSize);
+  if (!block) {
     std::fprintf(stderr, "cannot read %s\n", args[0].c_str());
     return 1;
   }
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   clSavedGame game;
-  if (!savedgame::Parse(bytes.data(), bytes.size(), game)) {
+  if (!savedgame::Parse(block->Data(), static_cast<std::size_t>(block->Size()) - 1, game)) {
     std::fprintf(stderr, "%s is not a saved game of the matching game\n", args[0].c_str());
     return 1;
   }

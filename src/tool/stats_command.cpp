@@ -22,7 +22,7 @@ int ToolStats(const ToolArgs& args) {
     return 1;
   }
   if (summary.hasFirstLine && !summary.headerOk) {
-    std::fprintf(stderr, "tsln-tool: \"%s\" does not begin with \"%s\"; the game deletes it\n", path.c_str(),
+    std::fprintf(stderr, "tsln-tool: \"%s\" does not begin with \"%s\"; the game sets it aside\n", path.c_str(),
                  std::string(kLogHeader).c_str());
     return 1;
   }

@@ -80,6 +80,36 @@ TEST_F(DisplayTest, InitializeTakesTheSavedWindowSize) {
   EXPECT_EQ(display_->AreaHeight(), 480);
 }
 
+// Sizes from the settings, a stored placement or a board never stop the
+// start or make the area take more than its bounds allow (once a virtual
+// screen of 23,200 square needed 4 GB and the program did not start).
+TEST_F(DisplayTest, StoredSizesAndHugeBoardsAreBounded) {
+  const int64_t most = clDisplay::kMaxAreaPixels;
+  settings_.virtualWidth = settings_.virtualHeight = 23200;
+  ASSERT_TRUE(display_->Initialize());
+  EXPECT_LE(int64_t{display_->AreaWidth()} * display_->AreaHeight(), most);
+  EXPECT_LE(display_->AreaWidth(), clDisplay::kMaxAreaSide);
+  EXPECT_EQ(settings_.virtualWidth, static_cast<uint32_t>(display_->AreaWidth()));
+  EXPECT_EQ(settings_.virtualHeight, static_cast<uint32_t>(display_->AreaHeight()));
+  EXPECT_LE(int64_t{display_->Surface().Width()} * display_->Surface().Height(), most);
+
+  clSettings placed;
+  placed.windowPlacement.length = sizeof(clWindowPlacement);
+  placed.windowPlacement.right = placed.windowPlacement.bottom = 30000;
+  clDisplay second(placed);
+  second.SetTileSetList(&list_);
+  ASSERT_TRUE(second.Initialize());
+  EXPECT_LE(int64_t{second.AreaWidth()} * second.AreaHeight(), most);
+
+  // A board of 256 x 256 tiles and levels, and a window larger than any.
+  ASSERT_TRUE(second.SetBoard(256, 256, 256));
+  second.Resize(20000, 20000);
+  EXPECT_TRUE(second.TileSet().IsLoaded());
+  EXPECT_LE(int64_t{second.AreaWidth()} * second.AreaHeight(), most);
+  EXPECT_LE(int64_t{second.Surface().Width()} * second.Surface().Height(), most);
+  EXPECT_FALSE(second.GrowArea(100000, 100000) && int64_t{second.AreaWidth()} * second.AreaHeight() > most);
+}
+
 TEST_F(DisplayTest, ChoosesTheLargestPermittedSizeThatFits) {
   ASSERT_TRUE(display_->Initialize());
   struct Case {

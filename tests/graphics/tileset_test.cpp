@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include "graphics/packagewriter.h"
 #include "graphics/tileset.h"
@@ -201,7 +202,7 @@ TEST_F(TileSetTest, FaceCountsAndHeadersAreChecked) {
   const Case cases[] = {
       {"wide picture", [](TileSetHeader& h) { h.pictureWidth = 7; }, "clTileSet::ReadHeader"},
       {"no height", [](TileSetHeader& h) { h.height = 0; }, "clTileSet::ReadHeader"},
-      {"more pairs than data", [](TileSetHeader& h) { h.faceCount = 1000000; }, "clChunk::ReadNumber"},
+      {"more faces than any set", [](TileSetHeader& h) { h.faceCount = 1000000; }, "clTileSet::ReadHeader"},
       {"negative depth", [](TileSetHeader& h) { h.depthX = -9; }, "clImage::CreateImage"},
       {"giant tiles", [](TileSetHeader& h) { h.width = h.height = 100000; }, "clImage::CreateImage"},
   };
@@ -215,6 +216,11 @@ TEST_F(TileSetTest, FaceCountsAndHeadersAreChecked) {
     EXPECT_STREQ(set.Error(), c.error);
     EXPECT_EQ(set.TileCount(), 0);
   }
+  // More pairs than the chunk holds.
+  clPackageWriter cut;
+  cut.AddChunk(kTagTile, TileChunk(SmallHeader(42), clPoints(10, {0, 0}), {}));
+  EXPECT_FALSE(set.Load(Save("cut.tiles", cut), 0));
+  EXPECT_STREQ(set.Error(), "clChunk::ReadNumber");
   // A bitmap that does not decode.
   clPackageWriter w;
   clPoints pairs(42, {0, 0});
@@ -222,6 +228,51 @@ TEST_F(TileSetTest, FaceCountsAndHeadersAreChecked) {
   EXPECT_FALSE(set.Load(Save("nobitmap.tiles", w), 0));
   EXPECT_STREQ(set.Error(), "clTileSet::ReadBitmap");
   EXPECT_FALSE(set.Load(SmallSet("one.tiles"), 1));
+}
+
+// Faces of one pixel cost a file little and the program a whole tile image
+// each: a set with more faces than any set has is refused before anything
+// is made for them.
+TEST_F(TileSetTest, ThousandsOfTinyFacesAreRefused) {
+  const int faces = 5000;
+  TileSetHeader h;
+  h.faceCount = faces;
+  h.width = h.height = h.pictureWidth = h.pictureHeight = 1;
+  clImage bitmap;
+  bitmap.CreateImage(4, 4);
+  clPackageWriter w;
+  w.AddChunk(kTagTile, TileChunk(h, clPoints(faces, {0, 0}), EncodeBmp32(bitmap)));
+  const std::string path = Save("tiny.tiles", w);
+  clTileSet set;
+  EXPECT_FALSE(set.Load(path, 0));
+  EXPECT_STREQ(set.Error(), "clTileSet::ReadHeader");
+  EXPECT_EQ(set.TileCount(), 0);
+  // The listing still reads its size.
+  clTileSetInfo info;
+  ASSERT_TRUE(info.Read(path));
+  EXPECT_EQ(info.SizeCount(), 1);
+}
+
+// Every reader of set and picture files refuses what is no regular file,
+// without waiting on a FIFO or reading a device without end.
+TEST_F(TileSetTest, SpecialFilesAreRefusedWithoutWaiting) {
+  std::vector<std::string> paths = testing_support::SpecialFiles(dir_ / "special");
+  for (const char* name : {"set.tiles", "picture.png", "picture.jpg", "picture.bmp", "picture.iface"}) {
+    const fs::path fifo = dir_ / "special" / name;
+    mkfifo(fifo.c_str(), 0644);
+    paths.push_back(fifo.string());
+  }
+  for (const std::string& path : paths) {
+    EXPECT_TRUE(testing_support::FinishesWithin([&] {
+      clTileSetInfo info, blank;
+      clTileSet set;
+      clSymbols symbols;
+      clImage image;
+      blank.sizes.push_back({10, 10, 2, 2});
+      return !info.Read(path) && !set.Load(path, 0) && !set.LoadCustom(path, 0) && !symbols.Load(path, 0) &&
+             !image.LoadFile(path) && !image.DecodeFile(path) && !info.FromPicture(path, blank);
+    })) << path;
+  }
 }
 
 TEST_F(TileSetTest, RepeatedLoadsOfTheSameSizeReadNothing) {
@@ -439,6 +490,41 @@ TEST_F(ListingTest, ListsHereThenTilesetsThenOlderFolderThenPictures) {
                                              "tilesets/pic.png"}));
   EXPECT_EQ(blank.SizeCount(), 1);
   EXPECT_EQ(list[3].description, "pic.bmp [custom]");
+}
+
+// A set of many sizes lists every one of them in file order (the listing
+// walks the file once; bench_graphics measures it).
+TEST_F(ListingTest, EverySizeOfASetWithManyChunksIsListed) {
+  clPackageWriter w;
+  w.AddText(kTagDescription, "Many");
+  for (int k = 0; k < 3000; ++k) {
+    clBytes tile;
+    for (int32_t v : {42, 10 + k, 20 + k, 1, 1, k % 7, k % 5}) AppendInt32(tile, v);
+    w.AddChunk(kTagTile, tile);
+    if (k % 2 == 0) w.AddNumber(MakeTag("JUNK"), k);
+    if (k % 3 == 0) {
+      clBytes glyphs;
+      for (int32_t v : {1, 5 + k, 6 + k}) AppendInt32(glyphs, v);
+      w.AddChunk(kTagSymbol, glyphs);
+    }
+  }
+  clTileSetInfo info;
+  ASSERT_TRUE(info.Read(Save("many.tiles", w)));
+  ASSERT_EQ(info.SizeCount(), 3000);
+  ASSERT_EQ(info.SymbolSizeCount(), 1000);
+  for (int k = 0; k < 3000; ++k) {
+    int32_t width = 0, height = 0, dx = 0, dy = 0;
+    ASSERT_TRUE(info.SizeOf(k, width, height));
+    ASSERT_TRUE(info.DepthOf(k, dx, dy));
+    EXPECT_EQ(width, 10 + k);
+    EXPECT_EQ(height, 20 + k);
+    EXPECT_EQ(dx, k % 7);
+    EXPECT_EQ(dy, k % 5);
+  }
+  int32_t gw = 0, gh = 0;
+  ASSERT_TRUE(info.SymbolSizeOf(999, gw, gh));
+  EXPECT_EQ(gw, 5 + 2997);
+  EXPECT_EQ(gh, 6 + 2997);
 }
 
 TEST_F(ListingTest, WithoutTileSetsTheListStaysAsItWas) {

@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QString>
 
+#include "kestlib/notice.h"
 #include "kestlib/registry.h"
 #include "test_support.h"
 
@@ -93,6 +94,7 @@ TEST(RegistryTest, SubKeysEnumerateInOrderAndDeleteOnlyWhenEmpty) {
   std::string name;
   for (int i = 0; key.EnumerateSubKey(i, name); ++i) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"anna", "Bob", "x/y", "Zoe"}));
+  EXPECT_EQ(key.SubKeys(), names);
   EXPECT_FALSE(key.DeleteSubKey("Bob"));  // has a sub-key of its own
   EXPECT_TRUE(key.DeleteSubKey("Zoe"));
   EXPECT_FALSE(key.DeleteSubKey("Nobody"));
@@ -303,6 +305,95 @@ TEST(RegistryTest, TheFileIsIniThatQtReadsAndWrites) {
     EXPECT_EQ(bytes, allBytes);
   }
   setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+}
+
+// The player hears once that the settings cannot be written, however many
+// writes fail, and again after one worked in between.
+TEST(RegistryTest, AFailedWriteIsToldOnce) {
+  const std::string key = "software\\Vantrel\\TSLN\\2.0\\told";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int told = 0;
+    kest::SetNoticeSink([&told](const std::string&) { ++told; });
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+    const rlimit low{FileText(clRegistryKey::FilePath()).size() + 512, RLIM_INFINITY};
+    auto write = [&key](std::size_t size) {
+      clRegistryKey k;
+      k.Create(key);
+      k.WriteString("v", std::string(size, 'x'));
+      return k.Close();
+    };
+    if (setrlimit(RLIMIT_FSIZE, &low) != 0) _exit(3);
+    for (int i = 0; i < 3; ++i) {
+      if (write(100000 + static_cast<std::size_t>(i))) _exit(4);
+    }
+    if (told != 1) _exit(10 + told);
+    if (setrlimit(RLIMIT_FSIZE, &unlimited) != 0) _exit(5);
+    if (!write(10)) _exit(6);
+    if (setrlimit(RLIMIT_FSIZE, &low) != 0) _exit(7);
+    if (write(200000)) _exit(8);
+    _exit(told == 2 ? 0 : 20 + told);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  clRegistryKey parent;
+  ASSERT_TRUE(parent.Create("software\\Vantrel\\TSLN\\2.0"));
+  parent.DeleteSubKey("told");
+}
+
+// A FIFO or a folder where the settings file belongs would make the
+// toolkit's reader wait for ever. It is set aside, the player is told, and
+// the settings work from their defaults.
+TEST(RegistryTest, ASpecialFileInPlaceOfTheSettingsIsSetAside) {
+  for (const bool fifo : {true, false}) {
+    const std::filesystem::path home = testing_support::ScratchFolder(fifo ? "registry-fifo" : "registry-folder");
+    std::filesystem::create_directories(home / "Vantrel");
+    const std::filesystem::path file = home / "Vantrel" / "TSLN.ini";
+    if (fifo) {
+      ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+    } else {
+      std::filesystem::create_directory(file);
+    }
+    EXPECT_TRUE(testing_support::FinishesWithin([&] {
+      setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+      if (clRegistryKey::FilePath() != file.string()) return false;
+      int told = 0;
+      kest::SetNoticeSink([&told](const std::string&) { ++told; });
+      clRegistryKey key;
+      uint32_t value = 0;
+      if (key.Open(kKey) || !key.Create(kKey) || !key.WriteDword("d", 7) || !key.Close()) return false;
+      if (!key.Open(kKey) || !key.ReadDword("d", value) || value != 7) return false;
+      const std::filesystem::path aside = file.string() + ".unreadable";
+      return told == 1 && std::filesystem::is_regular_file(file) &&
+             (fifo ? std::filesystem::is_fifo(aside) : std::filesystem::is_directory(aside));
+    })) << (fifo ? "FIFO" : "folder");
+  }
+  // When it cannot even be renamed, the settings live in memory for the
+  // run: read and written there, every save refused, told once each.
+  const std::filesystem::path home = testing_support::ScratchFolder("registry-stuck");
+  std::filesystem::create_directories(home / "Vantrel");
+  const std::filesystem::path file = home / "Vantrel" / "TSLN.ini";
+  ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+  testing_support::WriteBytes(file.string() + ".unreadable", {});
+  for (int n = 2; n <= 100; ++n) testing_support::WriteBytes(file.string() + ".unreadable-" + std::to_string(n), {});
+  EXPECT_TRUE(testing_support::FinishesWithin([&] {
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    int told = 0;
+    kest::SetNoticeSink([&told](const std::string&) { ++told; });
+    bool closed = true;
+    uint32_t value = 0;
+    for (int i = 0; i < 3; ++i) {
+      clRegistryKey key;
+      if (!key.Create(kKey) || !key.WriteDword("d", 9)) return false;
+      closed = key.Close() && closed;
+      if (!key.Open(kKey) || !key.ReadDword("d", value)) return false;
+    }
+    return !closed && value == 9 && told == 2 && std::filesystem::is_fifo(file);
+  }));
 }
 
 }  // namespace

@@ -269,6 +269,35 @@ TEST(GuaranteedDeal, ALayoutThatNeverOffersTwoPlacesEndsWithAPartialDeal) {
   ExpectClearsInReverse(*partial, partialDeal.PlacementOrder(), "partial");
 }
 
+// Layouts on which not even one pair can be dealt are told from those that
+// deal at least partly, without drawing from any generator.
+TEST(GuaranteedDeal, LayoutsWithoutAnyDealablePairAreKnown) {
+  std::vector<clPlacePosition> mixed = Row(4);
+  for (int k = 0; k < 4; ++k) mixed.push_back({10, 0, 0});
+  const struct {
+    const char* name;
+    std::vector<clPlacePosition> places;
+    bool dealable;
+  } cases[] = {
+      {"no place", {}, false},
+      {"one place", {{0, 0, 0}}, false},
+      {"a stack of two", {{0, 0, 0}, {0, 0, 1}}, false},
+      {"four on one spot", {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, false},
+      {"a tower on one base", {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 3}}, false},
+      {"two apart", {{0, 0, 0}, {5, 5, 0}}, true},
+      {"a row", Row(6), true},
+      {"partly dealable", mixed, true},
+      {"a grid", Grid(12, 12), true},
+  };
+  for (const auto& c : cases) {
+    auto board = BoardOf(c.places);
+    SharedRandom().Seed(77);
+    EXPECT_EQ(clDeal::CanDealAPair(*board), c.dealable) << c.name;
+    EXPECT_EQ(SharedRandom().State(), 77) << c.name;
+    EXPECT_TRUE(board->IsEmpty()) << c.name;
+  }
+}
+
 TEST(GuaranteedDeal, CandidatesAskTheBoardAsItIs) {
   auto board = BoardOf(Row(4));
   clRandom random;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "kestlib/notice.h"
 #include "matching/layout.h"
 #include "matching/layoutindex.h"
 #include "matching/placelist.h"
@@ -62,6 +63,26 @@ TEST_F(LayoutIndexTest, WithoutTheStandardLayoutThereIsNoIndex) {
   clLayoutIndex index;
   EXPECT_FALSE(index.LoadIndex(folder_.string()));
   EXPECT_EQ(index.Count(), 0);
+}
+
+// A layout on which no pair can ever be dealt is refused when a game loads
+// it, and the player is told which one and why; the board stays empty.
+TEST_F(LayoutIndexTest, ALayoutThatCannotBeDealtIsRefusedAndTold) {
+  ASSERT_TRUE(layoutfile::Write((folder_ / "layouts" / "tower.layout").string(),
+                                placelist::MakeLayout({{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 3}}, "Tower", 0)));
+  ASSERT_TRUE(LayoutIndex().LoadIndex(folder_.string()));
+  std::vector<std::string> told;
+  const kest::clNoticeSink before = kest::SetNoticeSink([&told](const std::string& text) { told.push_back(text); });
+  clLayout board;
+  EXPECT_FALSE(board.LoadByName("Tower"));
+  EXPECT_EQ(board.Count(), 0);
+  ASSERT_TRUE(board.LoadByName("Small"));
+  kest::SetNoticeSink(before);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], "The layout \"Tower\" cannot be played: no two of its places can ever be dealt together.");
+  // Read as a file it still loads, for the tool and the preview.
+  EXPECT_TRUE(board.LoadFile((folder_ / "layouts" / "tower.layout").string()));
+  LayoutIndex().Free();
 }
 
 TEST_F(LayoutIndexTest, BoardsLoadByNameAndByIndex) {

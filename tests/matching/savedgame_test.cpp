@@ -2,8 +2,11 @@
 // files are refused without reading past their end.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 
+#include "kestlib/file.h"
 #include "matching/savedgame.h"
 #include "test_support.h"
 
@@ -131,6 +134,54 @@ TEST(SavedGame, ANameOfSixtyFourBytesIsCut) {
   clSavedGame g;
   ASSERT_TRUE(savedgame::Parse(bytes.data(), bytes.size(), g));
   EXPECT_EQ(g.name.size(), 63u);
+}
+
+// A save that fails anywhere (disk full, an I/O error, the rename) keeps
+// the previous save whole and reports the failure.
+TEST(SavedGame, AFailedWriteKeepsThePreviousSave) {
+  const std::filesystem::path dir = testing_support::ScratchFolder("savedgame_fault");
+  const std::string path = (dir / "Standard.tsln").string();
+  const clSavedGame first = Sample();
+  ASSERT_TRUE(savedgame::Write(path, "", first));
+  clSavedGame second = Sample();
+  second.gameNumber = 99;
+  second.history.records.push_back(clSavedRecord::Pair(1, 2));
+  for (const kest::clWriteStep failing : {kest::clWriteStep::kCreate, kest::clWriteStep::kWrite,
+                                          kest::clWriteStep::kSync, kest::clWriteStep::kRename}) {
+    kest::clWriteFaultScope fault(
+        [failing](kest::clWriteStep step, const std::string&) { return step == failing ? EIO : 0; });
+    EXPECT_FALSE(savedgame::Write(path, "", second)) << static_cast<int>(failing);
+    clSavedGame back;
+    ASSERT_TRUE(savedgame::Read(path, "", back));
+    EXPECT_EQ(back.gameNumber, first.gameNumber);
+    EXPECT_EQ(back.history, first.history);
+  }
+  ASSERT_TRUE(savedgame::Write(path, "", second));
+  clSavedGame back;
+  ASSERT_TRUE(savedgame::Read(path, "", back));
+  EXPECT_EQ(back.gameNumber, 99);
+  // Nothing is left beside the save.
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) files += entry.is_regular_file();
+  EXPECT_EQ(files, 1);
+}
+
+TEST(SavedGame, OnlyRegularFilesOfASavedGamesSizeAreRead) {
+  const std::filesystem::path dir = testing_support::ScratchFolder("savedgame_special");
+  for (const std::string& path : testing_support::SpecialFiles(dir)) {
+    EXPECT_TRUE(testing_support::FinishesWithin([&] {
+      clSavedGame g;
+      return !savedgame::Read(path, "", g);
+    })) << path;
+  }
+  std::vector<uint8_t> huge = savedgame::Serialize(Sample());
+  huge.resize(savedgame::kMaxFileSize + 1);  // a valid start, then far too long
+  testing_support::WriteBytes(dir / "huge.tsln", huge);
+  clSavedGame g;
+  EXPECT_FALSE(savedgame::Read((dir / "huge.tsln").string(), "", g));
+  huge.resize(savedgame::kMaxFileSize);
+  testing_support::WriteBytes(dir / "large.tsln", huge);
+  EXPECT_TRUE(savedgame::Read((dir / "large.tsln").string(), "", g));
 }
 
 }  // namespace

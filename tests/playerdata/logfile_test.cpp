@@ -126,14 +126,42 @@ TEST(LogLineTest, EditedOrDamagedLinesAreRefused) {
 
 TEST(LogLineTest, EveryFieldRoundTrips) {
   const clResult cases[] = {
-      Make(1, kResultWin, 0, 0), Make(-5, kResultLoss, INT32_MIN, INT32_MAX, -1),
-      Make(INT32_MAX, kResultComplete, INT32_MAX, INT32_MIN, INT32_MAX, true, Date(65535, 65535, 99, 0, 0, 0)),
-      Make(400, kResultIncomplete, -3, 12345, 7, true, Date(1, 1, 1, 1, 1, 1))};
+      Make(1, kResultWin, 0, 0), Make(5, kResultLoss, INT32_MIN, INT32_MAX, 0),
+      Make(INT32_MAX, kResultComplete, INT32_MAX, 0, INT32_MAX, true, Date(30827, 12, 31, 23, 59, 59)),
+      Make(400, kResultIncomplete, -3, 12345, 7, true, Date(1601, 1, 1, 0, 0, 0))};
   for (const clResult& r : cases) {
     clResult back;
     ASSERT_TRUE(ParseResultLine(WithoutBreak(FormatResultLine(r)), back)) << FormatResultLine(r);
     ExpectSameResult(back, r);
   }
+}
+
+// Lines with a right check value whose values no game can have are
+// damaged like any other bad line (a negative time once showed as
+// "-3579139:-24.-8").
+TEST(LogLineTest, ValuesOutOfRangeMakeALineDamaged) {
+  const clResult cases[] = {
+      Make(0, kResultWin, 10, 100),
+      Make(-5, kResultLoss, 10, 100),
+      Make(7, kResultWin, 10, -1),
+      Make(7, kResultWin, 10, INT32_MIN),
+      Make(7, kResultComplete, 10, 100, -2),
+      Make(7, kResultWin, 10, 100, 0, false, Date(2024, 65535, 1)),
+      Make(7, kResultWin, 10, 100, 0, false, Date(2024, 0, 1)),
+      Make(7, kResultWin, 10, 100, 0, false, Date(2023, 2, 29)),
+      Make(7, kResultWin, 10, 100, 0, false, Date(1600, 12, 31)),
+      Make(7, kResultWin, 10, 100, 0, false, Date(65535, 1, 1)),
+      Make(7, kResultWin, 10, 100, 0, false, Date(2024, 5, 1, 24, 0, 0)),
+      Make(7, kResultWin, 10, 100, 0, false, Date(2024, 5, 1, 0, 60, 0)),
+      Make(7, kResultWin, 10, 100, 0, false, Date(2024, 5, 1, 0, 0, 60)),
+  };
+  for (const clResult& r : cases) {
+    clResult back;
+    EXPECT_FALSE(ParseResultLine(WithoutBreak(FormatResultLine(r)), back)) << FormatResultLine(r);
+  }
+  const clLogContents log = ParseLogText("#TSLN V1\r\n" + FormatResultLine(cases[2]), false);
+  EXPECT_TRUE(log.results.empty());
+  EXPECT_EQ(log.dropped, 1);
 }
 
 TEST(LogTextTest, HeaderDecidesWhetherTheFileIsRead) {
@@ -145,6 +173,34 @@ TEST(LogTextTest, HeaderDecidesWhetherTheFileIsRead) {
   EXPECT_TRUE(ParseLogText("#TSLN V1", false).headerOk);
   EXPECT_TRUE(ParseLogText("#TSLN V1 and more\n", false).headerOk);
   EXPECT_FALSE(ParseLogText("\r\n#TSLN V1\r\n", false).headerOk);
+  EXPECT_FALSE(ParseLogText("\xEF\xBB#TSLN V1\r\n", false).headerOk);
+}
+
+// Editors save logs with a byte-order mark and any line ending; every
+// result still counts, also when a break falls between two pieces.
+TEST(LogTextTest, ByteOrderMarkAndEveryLineEndingAreRead) {
+  std::vector<clResult> results;
+  for (int i = 1; i <= 4; ++i) results.push_back(Win(i, i, 100 * i));
+  for (const std::string& mark : {std::string(), std::string("\xEF\xBB\xBF")}) {
+    for (const std::string& ending : {std::string("\r\n"), std::string("\n"), std::string("\r")}) {
+      std::string text = mark + "#TSLN V1" + ending;
+      for (const clResult& r : results) text += WithoutBreak(FormatResultLine(r)) + ending;
+      for (bool climb : {false, true}) {
+        for (std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{5}, text.size()}) {
+          std::vector<clResult> read;
+          clLogParser parser(climb, [&read](const clResult& r) { read.push_back(r); });
+          for (std::size_t pos = 0; pos < text.size(); pos += piece) parser.Feed(std::string_view(text).substr(pos, piece));
+          parser.Finish();
+          SCOPED_TRACE(::testing::Message() << mark.size() << " " << ending.size() << " " << climb << " " << piece);
+          EXPECT_TRUE(parser.Summary().headerOk);
+          EXPECT_EQ(parser.Summary().dropped, 0);
+          EXPECT_FALSE(parser.Summary().climbBroken);
+          ASSERT_EQ(read.size(), results.size());
+          for (std::size_t i = 0; i < read.size(); ++i) ExpectSameResult(read[i], results[i]);
+        }
+      }
+    }
+  }
 }
 
 TEST(LogTextTest, BadLinesAreDroppedOneByOne) {
@@ -236,7 +292,12 @@ TEST(LogTextTest, FilesAreReadThroughTheParser) {
   int handed = 0;
   const auto count = [&handed](const clResult&) { ++handed; };
   EXPECT_FALSE(ReadLogFile((folder / "missing.log").string(), false, count, summary));
-  EXPECT_FALSE(ReadLogFile(folder.string(), false, count, summary));
+  for (const std::string& special : testing_support::SpecialFiles(folder / "special")) {
+    EXPECT_TRUE(testing_support::FinishesWithin([&] {
+      clLogSummary s;
+      return !ReadLogFile(special, false, [](const clResult&) {}, s);
+    })) << special;
+  }
   std::string text = "#TSLN V1\r\n";
   for (int i = 1; i <= 3000; ++i) text += FormatResultLine(Win(i, i, 100));
   WriteText(folder / "a.climb", text);
@@ -252,15 +313,17 @@ class AppendTest : public ::testing::Test {
   std::filesystem::path folder_;
 };
 
+constexpr clAppendResult kAppended = clAppendResult::kAppended;
+
 TEST_F(AppendTest, NewAndEmptyFilesGetTheHeaderFirst) {
   const auto path = folder_ / "new.log";
-  ASSERT_TRUE(AppendResultLine(path.string(), Win(1, 10, 100)));
-  ASSERT_TRUE(AppendResultLine(path.string(), Loss(2, 20, 200)));
+  ASSERT_EQ(AppendResultLine(path.string(), Win(1, 10, 100)), kAppended);
+  ASSERT_EQ(AppendResultLine(path.string(), Loss(2, 20, 200)), kAppended);
   EXPECT_EQ(ReadText(path), "#TSLN V1\r\n" + FormatResultLine(Win(1, 10, 100)) + FormatResultLine(Loss(2, 20, 200)));
 
   const auto empty = folder_ / "empty.log";
   WriteText(empty, "");
-  ASSERT_TRUE(AppendResultLine(empty.string(), Win(1, 10, 100)));
+  ASSERT_EQ(AppendResultLine(empty.string(), Win(1, 10, 100)), kAppended);
   EXPECT_EQ(ReadText(empty), "#TSLN V1\r\n" + FormatResultLine(Win(1, 10, 100)));
 }
 
@@ -289,7 +352,7 @@ TEST_F(AppendTest, AnInterruptedAppendLosesNothingElse) {
   for (const auto& c : cases) {
     const auto path = folder_ / "climb.climb";
     WriteText(path, c.before);
-    ASSERT_TRUE(AppendResultLine(path.string(), c.next));
+    ASSERT_EQ(AppendResultLine(path.string(), c.next), kAppended);
     EXPECT_EQ(ReadText(path), c.after);
     const clLogContents read = ParseLogText(ReadText(path), true);
     EXPECT_FALSE(read.climbBroken) << c.before;
@@ -297,9 +360,54 @@ TEST_F(AppendTest, AnInterruptedAppendLosesNothingElse) {
   }
 }
 
+// Logs written by editors, or by nobody we know: the new line goes on the
+// end and every result the file held is still read; nothing is cut.
+TEST_F(AppendTest, ForeignLineEndingsAndLongLinesAreKept) {
+  const std::string lines = WithoutBreak(FormatResultLine(Win(1, 0, 100))) + "\r" +
+                            WithoutBreak(FormatResultLine(Win(2, 0, 100))) + "\r";
+  const std::string longTail = std::string(2000, 'z');
+  const struct {
+    std::string before;
+    std::string after;  // what the file holds before the new line
+    int results;        // results read back, the new one included
+  } cases[] = {
+      {"#TSLN V1\r" + lines, "#TSLN V1\r" + lines + "\n", 3},
+      {"\xEF\xBB\xBF#TSLN V1\n" + lines, "\xEF\xBB\xBF#TSLN V1\n" + lines + "\n", 3},
+      {"#TSLN V1\r\n" + lines + longTail, "#TSLN V1\r\n" + lines + longTail + "\r\n", 3},
+  };
+  for (const auto& c : cases) {
+    const auto path = folder_ / "editor.log";
+    WriteText(path, c.before);
+    ASSERT_EQ(AppendResultLine(path.string(), Win(3, 0, 100)), kAppended);
+    EXPECT_EQ(ReadText(path), c.after + FormatResultLine(Win(3, 0, 100)));
+    const clLogContents read = ParseLogText(ReadText(path), false);
+    EXPECT_EQ(static_cast<int>(read.results.size()), c.results);
+  }
+}
+
+// A file without the header (another version's, another program's) is
+// never cut or appended to: it is set aside whole and a new log begins.
+TEST_F(AppendTest, AFileWithoutTheHeaderIsSetAside) {
+  for (const std::string& before : {std::string("#TSLN V2\r\n") + FormatResultLine(Win(1, 0, 100)),
+                                   std::string(5000, 'q'), std::string("not a log")}) {
+    testing_support::ScratchFolder("playerdata-append");
+    const auto path = folder_ / "other.log";
+    WriteText(path, before);
+    std::string aside;
+    ASSERT_EQ(AppendResultLine(path.string(), Win(2, 0, 100), &aside), clAppendResult::kSetAsideAndStarted);
+    EXPECT_EQ(aside, path.string() + ".unreadable");
+    EXPECT_EQ(ReadText(aside), before);
+    EXPECT_EQ(ReadText(path), "#TSLN V1\r\n" + FormatResultLine(Win(2, 0, 100)));
+  }
+}
+
 TEST_F(AppendTest, AnUnwritablePlaceIsReported) {
-  EXPECT_FALSE(AppendResultLine((folder_ / "missing" / "x.log").string(), Win(1, 0, 100)));
-  EXPECT_FALSE(AppendResultLine(folder_.string(), Win(1, 0, 100)));
+  EXPECT_EQ(AppendResultLine((folder_ / "missing" / "x.log").string(), Win(1, 0, 100)), clAppendResult::kFailed);
+  EXPECT_EQ(AppendResultLine(folder_.string(), Win(1, 0, 100)), clAppendResult::kFailed);
+  mkfifo((folder_ / "fifo.log").c_str(), 0644);
+  EXPECT_TRUE(testing_support::FinishesWithin([&] {
+    return AppendResultLine((folder_ / "fifo.log").string(), Win(1, 0, 100)) == clAppendResult::kFailed;
+  }));
 }
 
 }  // namespace

@@ -5,12 +5,18 @@
 #include <sstream>
 
 #include "kestlib/file.h"
+#include "kestlib/notice.h"
 #include "kestlib/registry.h"
 #include "playerdata/datetime.h"
 #include "playerdata/statistics.h"
 #include "test_results.h"
 
 namespace {
+
+std::string WithoutBreak(std::string line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  return line;
+}
 
 using testing_results::Date;
 using testing_results::Loss;
@@ -202,23 +208,60 @@ TEST_F(StatisticsTest, ClimbWithAGapIsDiscardedWithItsSavedGame) {
   EXPECT_EQ(s.Set(kSetClimb).games, 0);
   EXPECT_EQ(s.Set(kSetNormal).games, 1);
   EXPECT_EQ(s.Set(kSetAll).games, 1);
+  // The climb file is kept under another name; its saved game goes.
   EXPECT_FALSE(Exists("gaps.climb"));
+  EXPECT_EQ(ReadFile("gaps.climb.unreadable"), text);
+  EXPECT_EQ(s.FilesSetAside(), std::vector<std::string>{PathOf("gaps.climb.unreadable")});
   EXPECT_FALSE(Exists("gaps.tslnc"));
   EXPECT_TRUE(Exists("gaps.log"));
   EXPECT_EQ(s.LinesDropped(), 3);
 }
 
-TEST_F(StatisticsTest, LogWithABadHeaderIsDeleted) {
-  WriteFile("pyramid.log", "TSLN V1\r\n" + FormatResultLine(Win(1, 10, 100)));
+// A log the program cannot read is never deleted: it is renamed beside
+// itself, the player is told, and the normal statistics start afresh.
+TEST_F(StatisticsTest, LogWithABadHeaderIsSetAsideAndTold) {
+  std::vector<std::string> told;
+  const kest::clNoticeSink before = kest::SetNoticeSink([&told](const std::string& text) { told.push_back(text); });
+  const std::string log = "#TSLN V2\r\n" + FormatResultLine(Win(1, 10, 100));
+  WriteFile("pyramid.log", log);
   std::string climb = "#TSLN V1\r\n" + FormatResultLine(Win(1, 10, 100));
   WriteFile("pyramid.climb", climb);
   clStatistics s;
   s.Load("pyramid", "Pyramid", false, player_);
+  kest::SetNoticeSink(before);
   EXPECT_FALSE(Exists("pyramid.log"));
+  EXPECT_EQ(ReadFile("pyramid.log.unreadable"), log);
   EXPECT_EQ(s.Set(kSetNormal).games, 0);
   EXPECT_EQ(s.Set(kSetClimb).games, 1);
   EXPECT_EQ(s.Set(kSetAll).games, 1);
   EXPECT_EQ(ReadFile("pyramid.climb"), climb);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(PathOf("pyramid.log.unreadable")), std::string::npos) << told[0];
+  // The next result starts a new log; the one set aside stays.
+  s.Record(Win(2, 10, 100), false);
+  EXPECT_EQ(ReadFile("pyramid.log"), "#TSLN V1\r\n" + FormatResultLine(Win(2, 10, 100)));
+  EXPECT_EQ(ReadFile("pyramid.log.unreadable"), log);
+}
+
+// 999 results in a log saved by an editor with a byte-order mark and
+// carriage returns: all of them count, and the next result joins them.
+TEST_F(StatisticsTest, EditedLogsKeepTheirResults) {
+  for (const std::string& mark : {std::string("\xEF\xBB\xBF"), std::string()}) {
+    Forget(player_);
+    kest::MakeDataFolders(player_);
+    std::string text = mark + "#TSLN V1\r";
+    for (int i = 1; i <= 999; ++i) text += WithoutBreak(FormatResultLine(Win(i, 10, 100))) + "\r";
+    WriteFile("freecell.log", text);
+    clStatistics s;
+    s.Load("freecell", "FreeCell", false, player_);
+    EXPECT_EQ(s.Set(kSetNormal).games, 999);
+    EXPECT_TRUE(s.FilesSetAside().empty());
+    s.Record(Win(1000, 10, 100), false);
+    clStatistics again;
+    again.Load("freecell", "FreeCell", false, player_);
+    EXPECT_EQ(again.Set(kSetNormal).games, 1000);
+    EXPECT_EQ(again.LinesDropped(), 0);
+  }
 }
 
 TEST_F(StatisticsTest, FilesWithoutAnyLineAreLeftAlone) {

@@ -1,12 +1,17 @@
 // Drop rules, the fade, the command line and the tick of a running saver.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <QImage>
+
 #include <array>
 #include <deque>
 #include <map>
 
 #include "kestlib/file.h"
 #include "qt_app.h"
+#include "test_support.h"
 #include "saver/commandline.h"
 #include "saver/saver.h"
 
@@ -197,6 +202,43 @@ TEST_F(SaverTick, FallbacksForADamagedSetAndAMissingPicture) {
   ASSERT_TRUE(info.Read("tsln.tiles"));
   EXPECT_EQ(saver.display.TileSet().LoadedSize(), LargestSize(info));
   EXPECT_EQ(info.sizes[static_cast<std::size_t>(LargestSize(info))].width, saver.display.TileSet().Width());
+}
+
+// The chosen set is damaged and neither default lies beside it: any other
+// listed set that reads is used; with none at all the screen says so
+// instead of staying black.
+TEST_F(SaverTick, ADamagedSetFallsBackToAnyReadableOneOrSaysSo) {
+  const std::filesystem::path dir = testing_support::ScratchFolder("saver_fallback");
+  testing_support::WriteBytes(dir / "chosen.tiles", {'T', 'S', 'P', 'K', 0, 0, 0, 0});
+  std::filesystem::copy_file(std::filesystem::path(kest::DataFolder()) / "tsln.tiles", dir / "other.tiles");
+  ASSERT_TRUE(kest::SetFolder(dir.string()));
+  saver.settings.tileset = "chosen.tiles";
+  saver.settings.tileSets = {{"chosen.tiles", "Chosen"}, {"other.tiles", "Other"}};
+  ASSERT_TRUE(saver.Start(320, 240, false));
+  EXPECT_TRUE(saver.display.TileSet().IsLoaded());
+  EXPECT_EQ(saver.settings.tileset, "other.tiles");
+  EXPECT_EQ(saver.display.Message(), "");
+
+  std::filesystem::remove(dir / "other.tiles");
+  saver.Stop();
+  saver.settings.tileset = "chosen.tiles";
+  ASSERT_TRUE(saver.Start(320, 240, false));
+  EXPECT_FALSE(saver.display.TileSet().IsLoaded());
+  EXPECT_EQ(saver.display.Message(), "Unable to load tileset (*.tiles) files.");
+  saver.Tick(100);
+  // The middle of the screen shows the text, not the plain background.
+  const clImage& s = saver.display.Surface();
+  bool drawn = false;
+  for (int32_t x = 0; x < s.Width() && !drawn; ++x) {
+    for (int32_t y = 100; y < 140 && !drawn; ++y) drawn = (s.Pixel(x, y) & 0xFFFFFF) != (s.Pixel(0, 120) & 0xFFFFFF);
+  }
+  EXPECT_TRUE(drawn);
+  // The picture to look at: test-output/screenshots/saver-without-tiles.png
+  const std::filesystem::path shots = std::filesystem::path(std::getenv("TSLN_TEST_OUT") ? std::getenv("TSLN_TEST_OUT") : ".") / "screenshots";
+  std::filesystem::create_directories(shots);
+  QImage(s.Pixels(), s.Width(), s.Height(), s.Stride(), QImage::Format_RGB32)
+      .mirrored()
+      .save(QString::fromStdString((shots / "saver-without-tiles.png").string()));
 }
 
 TEST(SaverLargestSize, FirstOfEqualAreas) {

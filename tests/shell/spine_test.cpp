@@ -17,6 +17,8 @@
 #include "kestlib/ui/window.h"
 #include "playerdata/settings.h"
 #include "qt_app.h"
+#include "shell/arguments.h"
+#include "test_support.h"
 
 namespace {
 
@@ -52,6 +54,38 @@ TEST(CommandLineTest, LongNamesAreCut) {
   const clCommandLine line = ParseCommandLine(std::string(100, 'n') + " /o " + std::string(300, 'f'));
   EXPECT_EQ(line.gameName.size(), 63u);
   EXPECT_EQ(line.file.size(), 259u);
+}
+
+// Files on the command line are the user's, from the folder the program
+// started in; the program then reads from its data folder.
+TEST(StartArgumentsTest, PathsAreResolvedFromTheStartFolder) {
+  const std::filesystem::path root = testing_support::ScratchFolder("start_arguments");
+  const std::filesystem::path start = root / "home" / "user", data = root / "opt" / "tessellan";
+  std::filesystem::create_directories(start / "mine");
+  std::filesystem::create_directories(data);
+  testing_support::WriteBytes(start / "here.layout", {});
+  testing_support::WriteBytes(start / "saved.tsln", {});
+  const std::string s = start.string(), d = data.string();
+  struct Case {
+    std::vector<std::string> in, out;
+  } cases[] = {
+      {{"FreeCell"}, {"FreeCell"}},                       // a game name
+      {{"Standard"}, {"Standard"}},
+      {{"here.layout"}, {"../../home/user/here.layout"}},  // from the start folder
+      {{"mine/new.layout"}, {"../../home/user/mine/new.layout"}},
+      {{s + "/here.layout"}, {"../../home/user/here.layout"}},  // a leading "/" is no switch
+      {{"/O", "saved.tsln"}, {"/O", s + "/saved.tsln"}},
+      {{"/o", "elsewhere.tsln"}, {"/o", "elsewhere.tsln"}},  // not here: a player's file
+      {{"/p", "here.layout", "Standard"}, {"/p", "here.layout", "Standard"}},  // a player name stays
+      {{"-x", "/O"}, {"-x", "/O"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ResolveStartArguments(c.in, s, d), c.out) << c.in[0];
+  }
+  // What comes out reads back through the command line parser.
+  const clCommandLine line =
+      ParseCommandLine(JoinArguments(ResolveStartArguments({s + "/here.layout"}, s, d)));
+  EXPECT_EQ(line.gameName, "../../home/user/here.layout");
 }
 
 TEST(ShortcutTest, NameAndArgumentsReadBackAsTheCommandLine) {

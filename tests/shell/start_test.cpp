@@ -7,7 +7,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 #include <csignal>
@@ -31,8 +34,13 @@
 #include "matching/ui/legend.h"
 #include "playerdata/player_table.h"
 #include "playerdata/settings.h"
+#include "game/commandline.h"
+#include "matching/layoutfile.h"
 #include "shell/app.h"
+#include "shell/arguments.h"
+#include "shell/playerlock.h"
 #include "shell/termination.h"
+#include "test_support.h"
 
 namespace {
 
@@ -390,6 +398,138 @@ TEST(StartTest, ATerminationRequestClosesInOrderFromAGameAndADialog) {
   const clWindowPlacement stored = PlacementOf(FileValues()[kOptions + "position"]);
   EXPECT_EQ(stored.length, 44u);
   EXPECT_EQ(QRect(QPoint(stored.left, stored.top), QPoint(stored.right - 1, stored.bottom - 1)), moved);
+}
+
+// Sizes stored by another machine or damaged: a virtual screen of 23,200
+// square and a window placement of 30,000 square once ended every start
+// with no window. The program starts, its window on the screen.
+TEST(StartTest, OversizedStoredSizesStartNormally) {
+  RemoveConfiguration();
+  PrepareQuietPlayer();
+  {
+    clRegistryKey player;
+    ASSERT_TRUE(player.Create(std::string(clSettings::kPlayersKey) + "\\" + kPlayer));
+    player.WriteDword("virtualwidth", 23200);
+    player.WriteDword("virtualheight", 23200);
+  }
+  clWindowPlacement huge;
+  huge.length = sizeof huge;
+  huge.showCommand = kShowNormal;
+  huge.right = huge.bottom = 30000;
+  StorePlacement(huge);
+  QRect geometry, screen;
+  bool visible = false;
+  EXPECT_EQ(RunProgram([&] {
+              visible = MainWidget()->isVisible();
+              geometry = MainWidget()->geometry();
+              screen = QGuiApplication::primaryScreen()->availableGeometry();
+              RouteCommand(cmd::kExit, 0, nullptr);
+            }),
+            0);
+  EXPECT_TRUE(visible);
+  EXPECT_LE(geometry.width(), screen.width());
+  EXPECT_LE(geometry.height(), screen.height());
+  EXPECT_LE(Settings().virtualWidth, 8192u);
+}
+
+// A second program for a player who is playing already: it says so and
+// offers another player or to close. Closing ends the start; another
+// player runs as that player.
+TEST(StartTest, ASecondCopyForTheSamePlayerIsRefused) {
+  RemoveConfiguration();
+  PrepareQuietPlayer();
+  PlayerLock().Release();
+  clPlayerLock running;  // the other program
+  ASSERT_EQ(running.Claim(kPlayer), clPlayerLock::clClaim::kHeld);
+
+  auto answer = [](const char* button, const std::string& name) {
+    WhenModal(
+        [button, name](QWidget* d) {
+          ASSERT_EQ(d->objectName().toStdString(), "playerInUse");
+          EXPECT_NE(qobject_cast<QMessageBox*>(d)->text().toStdString().find(kPlayer), std::string::npos);
+          for (QAbstractButton* b : d->findChildren<QAbstractButton*>()) {
+            if (b->text() == QString::fromUtf8(button)) {
+              if (!name.empty()) {
+                WhenModal(
+                    [name](QWidget* n) {
+                      auto* edit = qobject_cast<QLineEdit*>(FindControl(n, clNameDialog::kNameEdit));
+                      ASSERT_NE(edit, nullptr);
+                      edit->setText(QString::fromStdString(name));
+                      qobject_cast<QAbstractButton*>(FindControl(n, kIdOk))->click();
+                    },
+                    2000);
+              }
+              b->click();
+              return;
+            }
+          }
+          ADD_FAILURE() << "no button " << button;
+        },
+        2000);
+  };
+  answer("&Close", "");
+  EXPECT_EQ(RunProgram([] { RouteCommand(cmd::kExit, 0, nullptr); }), -100);
+
+  answer("&Other Player...", "Bob Other");
+  std::string title, player;
+  EXPECT_EQ(RunProgram([&] {
+              title = Interface().MainWindow().Text();
+              player = Settings().playerName;
+              RouteCommand(cmd::kExit, 0, nullptr);
+            }),
+            0);
+  EXPECT_EQ(player, "Bob Other");
+  EXPECT_EQ(title, "Tessellan 2.80 [Bob Other]");
+  // Bob is this program's now; Ann stays the other's.
+  clPlayerLock third;
+  EXPECT_EQ(third.Claim("Bob Other"), clPlayerLock::clClaim::kHeldElsewhere);
+
+  // Switching to the running player is refused the same way.
+  std::string told;
+  bool switched = true;
+  EXPECT_EQ(RunProgram([&] {
+              WhenModal(
+                  [&told](QWidget* d) {
+                    told = qobject_cast<QMessageBox*>(d)->text().toStdString();
+                    d->close();
+                  },
+                  2000);
+              switched = Settings().SwitchPlayer(kPlayer);
+              RouteCommand(cmd::kExit, 0, nullptr);
+            }),
+            0);
+  EXPECT_FALSE(switched);
+  EXPECT_NE(told.find("already running"), std::string::npos) << told;
+  EXPECT_EQ(Settings().playerName, "Bob Other");
+
+  // Once the other program is gone (however it ended) the player is free.
+  running.Release();
+  EXPECT_EQ(third.Claim(kPlayer), clPlayerLock::clClaim::kHeld);
+}
+
+// A layout named by its full path on the command line starts that layout;
+// the path was once taken for a switch and ignored.
+TEST(StartTest, ALayoutNamedByItsPathStarts) {
+  RemoveConfiguration();
+  PrepareQuietPlayer();
+  const fs::path dir = testing_support::ScratchFolder("start_layout_path");
+  clLayoutData layout;
+  ASSERT_TRUE(layoutfile::Read((fs::path(kest::DataFolder()) / "tsln.layout").string(), layout));
+  layout.name = "Far Away";
+  ASSERT_TRUE(layoutfile::Write((dir / "far.layout").string(), layout));
+  const std::vector<std::string> args =
+      ResolveStartArguments({(dir / "far.layout").string()}, kest::CurrentFolder(), kest::DataFolder());
+  std::string title;
+  EXPECT_EQ(RunProgram(
+                [&] {
+                  QCoreApplication::sendPostedEvents();
+                  title = Interface().MainWindow().Text();
+                  RouteCommand(cmd::kExit, 0, nullptr);
+                  RouteCommand(cmd::kExit, 0, nullptr);
+                },
+                JoinArguments(args)),
+            0);
+  EXPECT_NE(title.find("Far Away"), std::string::npos) << title;
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ std::string& AppName() {
 
 WindowFrame* FrameOf(QWidget* w) { return dynamic_cast<WindowFrame*>(w); }
 
+clScreenRect ScreenRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
 // The virtual desktop: all screens together.
 QRect DesktopRect() {
   QRect all;
@@ -321,8 +323,16 @@ bool clWindow::GetPlacement(clWindowPlacement& placement) const {
 bool clWindow::SetPlacement(const clWindowPlacement& placement) {
   WINDOW_OR_FALSE;
   if (placement.length != sizeof(clWindowPlacement)) return false;
-  const QRect normal(placement.left, placement.top, placement.right - placement.left,
-                     placement.bottom - placement.top);
+  // A stored rectangle larger than any screen or off every screen (another
+  // machine's, or damaged) is fitted to the screens there are now.
+  std::vector<clScreenRect> screens;
+  if (QScreen* primary = QGuiApplication::primaryScreen()) screens.push_back(ScreenRect(primary->availableGeometry()));
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (screen != QGuiApplication::primaryScreen()) screens.push_back(ScreenRect(screen->availableGeometry()));
+  }
+  const clScreenRect fitted =
+      FitToScreens({placement.left, placement.top, placement.right, placement.bottom}, screens);
+  const QRect normal(fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top);
   if (normal.width() > 0 && normal.height() > 0) w->setGeometry(normal);
   switch (placement.showCommand) {
     case kShowMinimized: w->showMinimized(); break;
