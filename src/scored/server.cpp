@@ -76,7 +76,7 @@ void clScoreServer::Routes() {
     if (!file) return NotFound(res);
     res.set_content(*file, req.matches[2].str() == "css" ? "text/css; charset=utf-8" : kHtml);
   });
-  http.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_redirect(kListingPath); });
+  http.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/app/index.html"); });
   http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (res.status == 404) {
       res.set_content(NotFoundPage(), kHtml);
