@@ -90,7 +90,7 @@ std::string Table(int32_t category, const std::vector<clStanding>& rows) {
     html += "<tr>" + Cell(RankCell(r.rank), true) + Cell(HtmlEscape(r.name)) + Cell(HtmlEscape(r.location)) +
             Cell(std::to_string(r.wins), true) + Cell(std::to_string(r.losses), true) +
             Cell(std::to_string(r.score), true) + Cell(r.wins > 0 ? PlayTime(r.time) : "", true) +
-            Cell(r.bestGame > 0 ? "#" + std::to_string(r.bestGame) : "", true) +
+            Cell(r.bestGame > 0 ? std::string("#").append(std::to_string(r.bestGame)) : std::string(), true) +
             Cell(std::to_string(r.bestScore), true) + Cell(PlayTime(r.bestTime), true) +
             Cell(RankCell(r.bestRank), true) + "</tr>\n";
   }

@@ -52,6 +52,9 @@ void clScoreServer::Routes() {
   http.set_read_timeout(5, 0);
   http.set_write_timeout(5, 0);
   http.set_keep_alive_max_count(20);
+  // Answers go out in two writes (header, body): without this the second
+  // waits for the first one's delayed acknowledgement.
+  http.set_tcp_nodelay(true);
 
   http.Post(kSubmitPath, [this](const httplib::Request& req, httplib::Response& res) {
     const clAnswer a = AnswerSubmission(store_, req.body, static_cast<int64_t>(std::time(nullptr)));

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "audio/audio.h"
 #include "dialogs/highscoresdialog.h"
 #include "dialogs/namedialog.h"
 #include "dialogs/onlinesubmit.h"

@@ -107,7 +107,7 @@ bool ParseHttpAddress(const std::string& url, clHttpAddress& address) {
   address.host = host;
   address.port = port;
   address.path = url.substr(end);
-  if (address.path.empty()) address.path = "/";
+  if (address.path.empty()) address.path.push_back('/');
   return true;
 }
 
