@@ -33,19 +33,33 @@ CREATE TABLE IF NOT EXISTS standings (
   submitted INTEGER NOT NULL,
   PRIMARY KEY (player_id, game, category, hash)
 );
-CREATE INDEX IF NOT EXISTS standings_overall
-  ON standings (game, category, hash, score DESC, wins DESC, time_key);
-CREATE INDEX IF NOT EXISTS standings_best
-  ON standings (game, category, hash, wins, best_score DESC, best_time);
+CREATE INDEX IF NOT EXISTS standings_game ON standings (game, category, hash);
 )";
+
+constexpr const char* kPutStanding =
+    "INSERT OR REPLACE INTO standings (player_id, game, category, hash, wins, losses, score, time, best_game, "
+    "best_score, best_time, time_key, submitted) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)";
+constexpr const char* kPutPlayer =
+    "INSERT INTO players (email, player, name, location) VALUES (?1, ?2, ?3, ?4) "
+    "ON CONFLICT (email, player) DO UPDATE SET name = ?3, location = ?4 RETURNING id";
 
 // Standings without a win come after every winner in time order.
 constexpr int64_t kNoWinTime = 1LL << 40;
 
+// A prepared statement: owned (finalised at the end), or one of the
+// store's kept statements (reset at the end, ready for the next use).
 class clStatement {
  public:
-  clStatement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s_, nullptr); }
-  ~clStatement() { sqlite3_finalize(s_); }
+  clStatement(sqlite3* db, const char* sql) : owned_(true) { sqlite3_prepare_v2(db, sql, -1, &s_, nullptr); }
+  explicit clStatement(sqlite3_stmt* kept) : s_(kept) {}
+  ~clStatement() {
+    if (owned_) {
+      sqlite3_finalize(s_);
+    } else if (s_) {
+      sqlite3_reset(s_);
+      sqlite3_clear_bindings(s_);
+    }
+  }
   clStatement(const clStatement&) = delete;
   clStatement& operator=(const clStatement&) = delete;
   bool Ok() const { return s_ != nullptr; }
@@ -68,6 +82,7 @@ class clStatement {
 
  private:
   sqlite3_stmt* s_ = nullptr;
+  bool owned_ = false;
 };
 
 std::string LowerAscii(std::string s) {
@@ -85,6 +100,8 @@ clScoreStore::~clScoreStore() { Close(); }
 
 void clScoreStore::Close() {
   std::lock_guard<std::mutex> lock(mutex_);
+  for (auto& [sql, statement] : kept_) sqlite3_finalize(statement);
+  kept_.clear();
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
 }
@@ -111,7 +128,7 @@ bool clScoreStore::Open(const std::string& path, std::string& error) {
   // The write-ahead log keeps readers and the writer apart; NORMAL syncs at
   // checkpoints, so a crash of the service loses nothing it answered.
   if (!Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", error) ||
-      !Exec(kSchema, error)) {
+      !Exec(kSchema, error) || !LoadRanking(error)) {
     sqlite3_close(db_);
     db_ = nullptr;
     return false;
@@ -119,24 +136,44 @@ bool clScoreStore::Open(const std::string& path, std::string& error) {
   return true;
 }
 
-std::optional<clRanks> clScoreStore::RanksOf(const clSubmittedEntry& e) {
-  clRanks r;
-  const int64_t timeKey = TimeKey(e.wins, e.time);
-  clStatement overall(db_,
-                      "SELECT COUNT(*), SUM(score > ?4 OR (score = ?4 AND (wins > ?5 OR (wins = ?5 AND "
-                      "time_key < ?6)))) FROM standings WHERE game = ?1 AND category = ?2 AND hash = ?3");
-  overall.Bind(1, e.game).Bind(2, e.category).Bind(3, e.hash).Bind(4, e.score).Bind(5, e.wins).Bind(6, timeKey);
-  if (!overall.Row()) return std::nullopt;
-  r.total = overall.Int(0);
-  r.rank = overall.Int(1) + 1;
-  clStatement best(db_,
-                   "SELECT COUNT(*), SUM(best_score > ?4 OR (best_score = ?4 AND best_time < ?5)) FROM standings "
-                   "WHERE game = ?1 AND category = ?2 AND hash = ?3 AND wins > 0");
-  best.Bind(1, e.game).Bind(2, e.category).Bind(3, e.hash).Bind(4, e.bestScore).Bind(5, e.bestTime);
-  if (!best.Row()) return std::nullopt;
-  r.bestTotal = best.Int(0);
-  r.bestRank = e.wins > 0 ? best.Int(1) + 1 : 0;
-  return r;
+sqlite3_stmt* clScoreStore::Kept(const char* sql) {
+  sqlite3_stmt*& statement = kept_[sql];
+  if (!statement) sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
+  return statement;
+}
+
+static clRankedStanding Ranked(int64_t player, const clSubmittedEntry& e) {
+  return {player, e.wins, e.score, TimeKey(e.wins, e.time), e.bestScore, e.bestTime};
+}
+
+static clRanking::GroupKey GroupOf(const clSubmittedEntry& e) { return {e.game, e.category, e.hash}; }
+
+bool clScoreStore::Put(int64_t player, const clSubmittedEntry& e, int64_t now) {
+  clStatement put(Kept(kPutStanding));
+  put.Bind(1, player).Bind(2, e.game).Bind(3, e.category).Bind(4, e.hash).Bind(5, e.wins).Bind(6, e.losses);
+  put.Bind(7, e.score).Bind(8, e.time).Bind(9, e.bestGame).Bind(10, e.bestScore).Bind(11, e.bestTime);
+  put.Bind(12, TimeKey(e.wins, e.time)).Bind(13, now);
+  return put.Done();
+}
+
+bool clScoreStore::LoadRanking(std::string& error) {
+  ranking_.Clear();
+  clStatement all(db_,
+                  "SELECT player_id, game, category, hash, wins, score, time_key, best_score, best_time FROM standings");
+  if (!all.Ok()) {
+    error = sqlite3_errmsg(db_);
+    return false;
+  }
+  while (all.Row()) {
+    const clRankedStanding s{all.Int(0),
+                             static_cast<int32_t>(all.Int(4)),
+                             static_cast<int32_t>(all.Int(5)),
+                             all.Int(6),
+                             static_cast<int32_t>(all.Int(7)),
+                             static_cast<int32_t>(all.Int(8))};
+    ranking_.Put({all.Text(1), static_cast<int32_t>(all.Int(2)), static_cast<uint32_t>(all.Int(3))}, s);
+  }
+  return true;
 }
 
 bool clScoreStore::Submit(const clSubmission& s, int64_t now, std::vector<std::optional<clRanks>>& ranks,
@@ -156,31 +193,25 @@ bool clScoreStore::Submit(const clSubmission& s, int64_t now, std::vector<std::o
   };
   int64_t player = 0;
   {
-    // Scoped: a statement still open would keep COMMIT from finishing.
-    clStatement upsert(db_,
-                       "INSERT INTO players (email, player, name, location) VALUES (?1, ?2, ?3, ?4) "
-                       "ON CONFLICT (email, player) DO UPDATE SET name = ?3, location = ?4 RETURNING id");
+    // Reset before COMMIT: a statement still stepping would keep it from
+    // finishing.
+    clStatement upsert(Kept(kPutPlayer));
     upsert.Bind(1, LowerAscii(s.email)).Bind(2, s.player).Bind(3, s.name).Bind(4, s.location);
     if (!upsert.Row()) return fail("storing the player");
     player = upsert.Int(0);
   }
   for (const clSubmittedEntry& e : s.entries) {
-    if (!e.valid) continue;
-    clStatement one(db_,
-                    "INSERT OR REPLACE INTO standings (player_id, game, category, hash, wins, losses, score, time, "
-                    "best_game, best_score, best_time, time_key, submitted) "
-                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
-    one.Bind(1, player).Bind(2, e.game).Bind(3, e.category).Bind(4, e.hash).Bind(5, e.wins).Bind(6, e.losses);
-    one.Bind(7, e.score).Bind(8, e.time).Bind(9, e.bestGame).Bind(10, e.bestScore).Bind(11, e.bestTime);
-    one.Bind(12, TimeKey(e.wins, e.time)).Bind(13, now);
-    if (!one.Done()) return fail("storing a standing");
-  }
-  for (std::size_t i = 0; i < s.entries.size(); ++i) {
-    if (!s.entries[i].valid) continue;
-    ranks[i] = RanksOf(s.entries[i]);
-    if (!ranks[i]) return fail("ranking");
+    if (e.valid && !Put(player, e, now)) return fail("storing a standing");
   }
   if (!Exec("COMMIT", error)) return fail("committing");
+  // Only what was committed enters the ranking.
+  for (const clSubmittedEntry& e : s.entries) {
+    if (e.valid) ranking_.Put(GroupOf(e), Ranked(player, e));
+  }
+  for (std::size_t i = 0; i < s.entries.size(); ++i) {
+    const clSubmittedEntry& e = s.entries[i];
+    if (e.valid) ranks[i] = ranking_.RanksOf(GroupOf(e), Ranked(player, e));
+  }
   return true;
 }
 

@@ -13,20 +13,19 @@
 //   then the shorter best time; the others are unranked (rank 0).
 // Equal standings share a rank; a rank is 1 + the number ranked before it.
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "scored/ranking.h"
 #include "scored/request.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace scored {
-
-struct clRanks {
-  int64_t rank = 0, total = 0, bestRank = 0, bestTotal = 0;
-};
 
 // One game key of the listing.
 struct clGameSummary {
@@ -69,9 +68,15 @@ class clScoreStore {
 
  private:
   bool Exec(const char* sql, std::string& error);
-  std::optional<clRanks> RanksOf(const clSubmittedEntry& e);
+  // Replaces the player's standing.
+  bool Put(int64_t player, const clSubmittedEntry& e, int64_t now);
+  bool LoadRanking(std::string& error);
+  // A statement prepared once and kept while the database is open.
+  sqlite3_stmt* Kept(const char* sql);
 
   sqlite3* db_ = nullptr;
+  std::map<const char*, sqlite3_stmt*> kept_;
+  clRanking ranking_;
   std::mutex mutex_;
 };
 
