@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "dialogs/onlinesubmit.h"
 #include "dialogs/promptdialog.h"
 #include "kestlib/text.h"
 #include "kestlib/ui/controls.h"
@@ -189,14 +190,8 @@ bool clReportDialog::OnMessage(WindowHandle dialog, uint32_t message, uintptr_t,
 }
 
 void clReportDialog::UpdateSubmitState(WindowHandle dialog) {
-  std::string name, location, email;
-  clEditBox(dialog, kName).GetText(name, 64);
-  clEditBox(dialog, kLocation).GetText(location, 64);
-  clEditBox(dialog, kEmail).GetText(email, 64);
-  const bool filled = !name.empty() && !location.empty() && email.find('@') != std::string::npos &&
-                      email.find('.') != std::string::npos;
   const bool games = SetGames() > 0;
-  EnableControl(dialog, kSubmit, filled && games && !customLayout);
+  EnableControl(dialog, kSubmit, ScoreFormComplete(ReadScoreForm(dialog)) && games && !customLayout);
   EnableControl(dialog, kClear, games);
 }
 
@@ -211,9 +206,35 @@ void clReportDialog::ShowRanks(WindowHandle dialog) {
     EnableControl(dialog, kClear, SetGames() > 0);
     return;
   }
+  if (ranks_.Known()) {
+    const clRankChoice& r = ranks_;
+    clWindow(dialog, kOverallRank).SetText(RankText("Overall rank", r.overallRank, r.overallTotal, r.overallSource));
+    clWindow(dialog, kBestRank).SetText(RankText("Best game rank", r.bestRank, r.bestTotal, r.bestSource));
+    HideControl(dialog, kSubmit);
+    ShowControl(dialog, kOverallRank);
+    ShowControl(dialog, kBestRank);
+    return;
+  }
   HideControl(dialog, kOverallRank);
   HideControl(dialog, kBestRank);
+  ShowControl(dialog, kSubmit);
   UpdateSubmitState(dialog);
+}
+
+void clReportDialog::Submit(WindowHandle dialog) {
+  const clScoreForm form = TakeScoreForm(dialog);
+  if (!statistics || customLayout) return;
+  std::vector<clScoreEntry> entries = ReportEntries(*statistics, page, kind, key, hash);
+  if (entries.empty()) return;
+  const clSubmitStatus status = RunSubmission(dialog, entries, form);
+  if (status == clSubmitStatus::kCancelled) return;
+  if (status != clSubmitStatus::kDone) {
+    if (OnlineHooks().showMessage) OnlineHooks().showMessage(SubmitMessage(status));
+    return;
+  }
+  ranks_ = ChooseRanks(entries);
+  if (OnlineHooks().playSubmitted) OnlineHooks().playSubmitted();
+  ShowRanks(dialog);
 }
 
 void clReportDialog::SetOnline(WindowHandle dialog, bool on) {
@@ -237,9 +258,11 @@ bool clReportDialog::OnCommand(WindowHandle dialog, int code, int id, WindowHand
   if (code != notify::kClicked) return false;
   switch (id) {
     case kOffline: SetOnline(dialog, !online_); return true;
-    // The score service is not part of the program yet: these do nothing.
-    case kSubmit:
-    case kView: return true;
+    case kSubmit: Submit(dialog); return true;
+    case kView:
+      if (OnlineHooks().openDocument)
+        OnlineHooks().openDocument(GamePageAddress(Settings().scoresBaseUrl, key, page, kind));
+      return true;
     default: return false;
   }
 }

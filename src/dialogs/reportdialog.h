@@ -9,6 +9,7 @@
 
 #include "kestlib/ui/dialog.h"
 #include "kestlib/ui/resource.h"
+#include "online/submission.h"
 #include "playerdata/statisticstext.h"
 
 class clStatistics;
@@ -64,6 +65,8 @@ class clReportDialog : public clDialog {
   const std::vector<clResultRow>& Rows() const { return rows_; }
   int SortCode() const { return sortCode_; }
   bool OnlineShown() const { return online_; }
+  // The ranks shown since the last submission.
+  const clRankChoice& Ranks() const { return ranks_; }
 
  protected:
   // The pages of the tabs, in tab order.
@@ -73,6 +76,7 @@ class clReportDialog : public clDialog {
   void ShowRanks(WindowHandle dialog);
   void SetOnline(WindowHandle dialog, bool on);
   int SetGames() const;
+  void Submit(WindowHandle dialog);
 
  private:
   void FillResultList(WindowHandle dialog);
@@ -81,7 +85,7 @@ class clReportDialog : public clDialog {
   int sortCode_ = 0;
   int allGames_ = 0;
   bool online_ = true;
-  bool rankKnown_ = false;
+  clRankChoice ranks_;
 };
 
 class clStatsDialog : public clReportDialog {

@@ -18,9 +18,11 @@ constexpr std::array<uint32_t, 16> kStandardColours = {
     Rgb(255, 0, 0),   Rgb(255, 0, 255),   Rgb(255, 255, 0),   Rgb(255, 255, 255)};
 
 // Addresses of ours; a distribution may name others in the options key.
-constexpr const char* kWebAddress = "https://tessellan.example";
+// The product pages and the scores default to a tsln-scored on this
+// machine (its default address), so a fresh installation works end to end.
+constexpr const char* kWebAddress = "http://127.0.0.1:8642";
 constexpr const char* kSupportAddress = "support@tessellan.example";
-constexpr const char* kScoreHost = "http://scores.tessellan.example";
+constexpr const char* kScoreHost = "http://127.0.0.1:8642";
 
 // The player values, by type. Reading, writing and creating a player all
 // walk these tables, so the three can never disagree.

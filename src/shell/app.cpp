@@ -9,11 +9,13 @@
 #include "game/commands.h"
 #include "game/interface.h"
 #include "game/menus.h"
+#include "gamelist/gameinfo.h"
 #include "kestlib/file.h"
 #include "kestlib/random.h"
 #include "kestlib/text.h"
 #include "kestlib/ui/menu.h"
 #include "kestlib/ui/window.h"
+#include "online/submission.h"
 #include "playerdata/settings.h"
 #include "shell/crash.h"
 #include "gamelist/gamelist.h"
@@ -73,6 +75,16 @@ void PlaceWindow(clWindow& main) {
   // The placement resized the window while it was hidden, when the bars do
   // not count; the game area is only right now that they show.
   Interface().Relayout();
+}
+
+// A game's score page: scores are kept under the game type's key, which
+// for table games is not its name.
+std::string GameScoresAddress(const std::string& gameName) {
+  std::string key = gameName;
+  for (const clGameInfo& info : GameTable()) {
+    if (kest::EqualsNoCase(info.name, gameName)) key = info.key;
+  }
+  return GamePageAddress(Settings().scoresBaseUrl, key, 0, 0);
 }
 
 }  // namespace
@@ -257,7 +269,7 @@ bool RouteCommand(int id, int code, WindowHandle control) {
     case cmd::kTileSetDownload: ui.OpenWebPage("tilesets"); return true;
     case cmd::kWebLayouts: ui.OpenWebPage("layouts"); return true;
     case cmd::kViewHighScores: ui.OpenAddress(Settings().listingUrl); return true;
-    case cmd::kViewGameHighScores: ui.OpenAddress(Settings().scoresBaseUrl + "/" + Settings().gameName); return true;
+    case cmd::kViewGameHighScores: ui.OpenAddress(GameScoresAddress(Settings().gameName)); return true;
     case cmd::kWebNewsletter: ui.OpenWebPage("newsletter"); return true;
     case cmd::kWebCustomer: ui.OpenWebPage("customer"); return true;
     case cmd::kWebForum: ui.OpenWebPage("forum"); return true;

@@ -5,7 +5,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "audio/audio.h"
+#include "dialogs/highscoresdialog.h"
 #include "dialogs/namedialog.h"
+#include "dialogs/onlinesubmit.h"
 #include "game/interface.h"
 #include "gamelist/aboutbox.h"
 #include "gamelist/gameinfo.h"
@@ -15,10 +18,12 @@
 #include "gamelist/splash.h"
 #include "kestlib/file.h"
 #include "kestlib/ui/dialog.h"
+#include "matching/layoutfile.h"
 #include "matching/layoutindex.h"
 #include "matching/ui/legend.h"
 #include "game/services.h"
 #include "matching/ui/match.h"
+#include "playerdata/hash.h"
 #include "playerdata/statistics.h"
 
 void clStartupHooks::Install(clInterface& ui) {
@@ -28,6 +33,8 @@ void clStartupHooks::Install(clInterface& ui) {
   // The legend belongs to the interface: F9 opens it on every screen.
   InstallLegendHooks(ui.hooks);
   SetGameAudio(&GameAudio());
+  OnlineHooks().openAddress = [](const std::string& address) { Interface().OpenAddress(address); };
+  OnlineHooks().playSubmitted = [] { GameAudio().PlayRemove(); };
 }
 
 void clStartupHooks::ShowSplash() { Splash().Show(Interface().MainWindow().Handle()); }
@@ -71,7 +78,23 @@ void clStartupHooks::ShowAbout() { clAboutBox::Show(Interface().MainWindow().Han
 
 void clStartupHooks::ShowOptions() {}
 
-void clStartupHooks::ShowHighScores() {}
+// Every table game, then every installed layout; custom layouts have no
+// online scores.
+void clStartupHooks::ShowHighScores() {
+  std::vector<clHighScoreGame> games;
+  for (const clGameInfo& info : GameTable()) {
+    if (std::string(info.category) == gameinfo::kEditorCategory) continue;
+    games.push_back({info.name, info.key, false, StringHash(info.name)});
+  }
+  clLayoutIndex index;
+  if (index.LoadIndex(kest::CurrentFolder())) {
+    for (int i = 0; i < index.Count(); ++i) {
+      if (index.KindOf(i) != layoutfile::kKindProtected) continue;
+      games.push_back({index.NameOf(i), index.NameOf(i), true, FileHash(index.FullPathOf(i))});
+    }
+  }
+  ::ShowHighScores(Interface().MainWindow().Handle(), std::move(games));
+}
 
 clStartupHooks& StartupHooks() {
   static clStartupHooks hooks;
