@@ -35,6 +35,8 @@ void MakePlayers(int n) {
 void BM_ListPlayers(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   MakePlayers(n);
+  // Reading the file once is the start's cost (bench_startup), not the listing's.
+  clSettings::ListPlayers();
   for (auto _ : state) {
     const std::vector<std::string> names = clSettings::ListPlayers();
     if (static_cast<int>(names.size()) != n) state.SkipWithError("players missing");

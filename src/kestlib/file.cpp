@@ -104,6 +104,7 @@ bool clFile::Open(const std::string& path) {
     close(fd);
     return false;
   }
+  position_ = 0;
   return true;
 }
 
@@ -205,12 +206,15 @@ void clFile::Close() {
   }
   if (file_) std::fclose(file_);
   file_ = nullptr;
+  position_ = -1;
 }
 
 bool clFile::Read(void* buffer, int32_t n) {
   if (!file_ || n < 0) return false;
   if (n == 0) return true;
-  return std::fread(buffer, 1, static_cast<std::size_t>(n), file_) == static_cast<std::size_t>(n);
+  const bool read = std::fread(buffer, 1, static_cast<std::size_t>(n), file_) == static_cast<std::size_t>(n);
+  position_ = read && position_ >= 0 ? position_ + n : -1;
+  return read;
 }
 
 bool clFile::Write(const void* buffer, int32_t n) {
@@ -236,14 +240,34 @@ int32_t clFile::Size() {
 }
 
 int64_t clFile::Skip(int64_t distance) {
-  if (!file_ || fseeko(file_, static_cast<off_t>(distance), SEEK_CUR) != 0) return -1;
+  if (!file_) return -1;
+  if (position_ >= 0) return Seek(position_ + distance) ? position_ : -1;
+  if (fseeko(file_, static_cast<off_t>(distance), SEEK_CUR) != 0) return -1;
   return Position();
 }
 
-int64_t clFile::Position() { return file_ ? static_cast<int64_t>(ftello(file_)) : -1; }
+int64_t clFile::Position() {
+  if (!file_) return -1;
+  return position_ >= 0 ? position_ : static_cast<int64_t>(ftello(file_));
+}
 
 bool clFile::Seek(int64_t position) {
-  return file_ && position >= 0 && fseeko(file_, static_cast<off_t>(position), SEEK_SET) == 0;
+  if (!file_ || position < 0) return false;
+  // A short way forward is read past in the stream's buffer: a seek costs
+  // system calls, and walking a package's chunks seeks past every one.
+  constexpr int64_t kReadPast = 4096;
+  if (!IsWriting() && position_ >= 0 && position >= position_ && position - position_ <= kReadPast) {
+    char ignored[kReadPast];
+    const auto n = static_cast<std::size_t>(position - position_);
+    if (std::fread(ignored, 1, n, file_) == n) {
+      position_ = position;
+      return true;
+    }
+    std::clearerr(file_);  // past the end: the seek below says where that is
+  }
+  if (fseeko(file_, static_cast<off_t>(position), SEEK_SET) != 0) return false;
+  position_ = IsWriting() ? -1 : position;
+  return true;
 }
 
 std::unique_ptr<clMemory> clFile::ReadAll(int64_t limit) {

@@ -80,6 +80,9 @@ class clFile {
  private:
   void Fail(int error);
 
+  // Where reading stands, kept here: asking the stream costs a system call,
+  // and the package walk asks for every chunk. -1: ask the stream.
+  int64_t position_ = -1;
   std::string target_;  // writing: the file to replace
   std::string temp_;    // writing: the temporary file written now
   bool failed_ = false;

@@ -445,7 +445,7 @@ clAppendPlan PlanAppend(int fd, off_t size, std::string& prefix, off_t& cutAt) {
   if (tail.text.empty()) {
     // A carriage return may be the first half of CR LF; a line feed after
     // it is right either way.
-    if (tail.lastByte == '\r') prefix = "\n";
+    if (tail.lastByte == '\r') prefix.assign(1, '\n');
     return clAppendPlan::kAppend;
   }
   clResult r;
