@@ -1,6 +1,7 @@
 // The score service's answer: any bytes, for any number of entries, either
 // parse into ranks within their bounds or fail leaving the entries alone.
 #include <cstdint>
+#include <string>
 #include <cstdlib>
 #include <vector>
 
@@ -23,3 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+// This parser takes its bytes from memory (an answer, a request, a saved
+// record inside a checked file), never from a path of its own.
+int FuzzPath(const std::string& /*path*/) { return 0; }

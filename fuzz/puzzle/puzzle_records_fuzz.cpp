@@ -2,6 +2,7 @@
 // game number, the rest are records. Whatever reads writes back to the same
 // records, and replaying them (checked or not) never goes wrong.
 #include <cstdint>
+#include <string>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -68,3 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rules->StatusFields();
   return 0;
 }
+
+// This parser takes its bytes from memory (an answer, a request, a saved
+// record inside a checked file), never from a path of its own.
+int FuzzPath(const std::string& /*path*/) { return 0; }

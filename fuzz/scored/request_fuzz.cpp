@@ -32,3 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (scored::ParseSubmission(kest::ScrambleBody(bytes), s).empty()) Check(s);
   return 0;
 }
+
+// This parser takes its bytes from memory (an answer, a request, a saved
+// record inside a checked file), never from a path of its own.
+int FuzzPath(const std::string& /*path*/) { return 0; }
