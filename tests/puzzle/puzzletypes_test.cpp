@@ -7,7 +7,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -47,9 +46,13 @@ TEST(PuzzleTypesTest, NamesKeysAndHelpAreThoseOfTheGameTable) {
   const std::string table = text.str();
   for (const clPuzzleDescriptor* type : PuzzleTypes()) {
     SCOPED_TRACE(type->name);
-    const std::regex row("\\{\"" + std::string(type->name) + "\", \"[^\"]*\", \\d+, \\d+, \\d+, \"" + type->key +
-                         "\", " + std::to_string(type->helpTopic) + "\\}");
-    EXPECT_TRUE(std::regex_search(table, row));
+    const std::size_t start = table.find("{\"" + std::string(type->name) + "\", ");
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = table.find('}', start);
+    ASSERT_NE(end, std::string::npos);
+    const std::string row = table.substr(start, end + 1 - start);
+    const std::string tail = "\"" + std::string(type->key) + "\", " + std::to_string(type->helpTopic) + "}";
+    EXPECT_TRUE(row.size() > tail.size() && row.compare(row.size() - tail.size(), tail.size(), tail) == 0) << row;
   }
 }
 
