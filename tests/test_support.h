@@ -17,6 +17,14 @@
 
 namespace testing_support {
 
+// Where a test saves a picture of a screen: test-output/screenshots.
+inline std::string ScreenshotPath(const std::string& name) {
+  const char* out = std::getenv("TSLN_TEST_OUT");
+  const std::filesystem::path dir = std::filesystem::path(out ? out : ".") / "screenshots";
+  std::filesystem::create_directories(dir);
+  return (dir / (name + ".png")).string();
+}
+
 // A fresh, empty folder below the build's test output folder.
 inline std::filesystem::path ScratchFolder(const std::string& name) {
   const char* out = std::getenv("TSLN_TEST_OUT");

@@ -38,12 +38,7 @@ namespace matchtest {
 
 using ui_testing::WhenModal;
 
-inline std::string OutPath(const std::string& name) {
-  const char* out = std::getenv("TSLN_TEST_OUT");
-  const std::filesystem::path dir = std::filesystem::path(out ? out : ".") / "screenshots";
-  std::filesystem::create_directories(dir);
-  return (dir / (name + ".png")).string();
-}
+inline std::string OutPath(const std::string& name) { return testing_support::ScreenshotPath(name); }
 
 inline void Screenshot(QWidget* w, const std::string& name) { w->grab().save(QString::fromStdString(OutPath(name))); }
 

@@ -43,13 +43,6 @@ clGameServices Answering(Record& r) {
   return s;
 }
 
-std::string OutPath(const std::string& name) {
-  const char* out = std::getenv("TSLN_TEST_OUT");
-  const std::filesystem::path dir = std::filesystem::path(out ? out : ".") / "screenshots";
-  std::filesystem::create_directories(dir);
-  return (dir / (name + ".png")).string();
-}
-
 std::vector<int> Faces(clPuzzle& game) {
   std::vector<int> faces;
   for (const clTile& t : game.Rules().Tiles()) faces.push_back(t.inPlay ? t.face : -1);
@@ -194,7 +187,7 @@ TEST_F(Puzzle, EveryGameTypeStartsAndIsDrawn) {
     EXPECT_EQ(Settings().gameNumber, 2147483647);
     Pump();
     Interface().MainWindow().Handle()->grab().save(
-        QString::fromStdString(OutPath(std::string("puzzle-") + game->Rules().Descriptor().key)));
+        QString::fromStdString(testing_support::ScreenshotPath(std::string("puzzle-") + game->Rules().Descriptor().key)));
     Interface().InitGameList();
     Pump();
   }

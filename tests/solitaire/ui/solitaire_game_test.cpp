@@ -63,13 +63,6 @@ std::vector<TileState> State(clSolitaire& game) {
   return state;
 }
 
-std::string OutPath(const std::string& name) {
-  const char* out = std::getenv("TSLN_TEST_OUT");
-  const std::filesystem::path dir = std::filesystem::path(out ? out : ".") / "screenshots";
-  std::filesystem::create_directories(dir);
-  return (dir / (name + ".png")).string();
-}
-
 class Solitaire : public ::testing::Test {
  public:
   static void SetUpTestSuite() {
@@ -289,7 +282,7 @@ TEST_F(Solitaire, EveryVariantStartsAndShowsItsOpeningPosition) {
     game->RestartGame();
     Pump();
     const std::string key = game->Rules().Descriptor().key;
-    Interface().MainWindow().Handle()->grab().save(QString::fromStdString(OutPath("solitaire-" + key)));
+    Interface().MainWindow().Handle()->grab().save(QString::fromStdString(testing_support::ScreenshotPath("solitaire-" + key)));
     EXPECT_EQ(Settings().gameName, name);
     Interface().InitGameList();
     Pump();
