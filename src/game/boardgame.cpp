@@ -103,6 +103,7 @@ void clBoardGame::InitMenu() {
   Settings().ReadGameValues(GameName());
   menu_ = std::make_unique<clMenu>();
   if (!menu_->TryLoad(MenuId())) RaiseContext("clGame::InitMenu");
+  for (int command : RemovedMenuItems()) menu_->Delete(command);
   menu_->AttachTo(ui.MainWindow().Handle());
   BuildToolBar();
   AddStatusFields();

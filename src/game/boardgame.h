@@ -119,6 +119,9 @@ class clBoardGame : public clGame {
   virtual std::string GameKey() const = 0;
   virtual int HelpTopic() const = 0;
   virtual int MenuId() const = 0;
+  // Commands the family takes out of its menu after loading it (a command
+  // may still reach the game through its key).
+  virtual std::vector<int> RemovedMenuItems() const { return {}; }
   // The tile set kind: matching (true) or solitaire tiles.
   virtual bool UsesMatchingTiles() const = 0;
   virtual const clMoveCodec& Codec() const = 0;

@@ -5,7 +5,6 @@
 #include <strings.h>
 
 #include "kestlib/context.h"
-#include "playerdata/settings.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ bool SamePath(const std::string& a, const std::string& b) { return strcasecmp(a.
 
 }  // namespace
 
-clDisplay::clDisplay(clSettings& settings) : settings_(settings) {}
+clDisplay::clDisplay(clDisplayOptions& settings) : settings_(settings) {}
 
 // ------------------------------------------------------------------ life
 
@@ -185,7 +184,7 @@ bool clDisplay::GrowArea(int32_t w, int32_t h) {
 // ------------------------------------------------------------ tile sizes
 
 bool clDisplay::IsPermitted(int32_t width, int32_t height) const {
-  const clSettings& s = settings_;
+  const clDisplayOptions& s = settings_;
   return width >= s.minTileWidth && (s.maxTileWidth == 0 || width <= s.maxTileWidth) &&
          height >= s.minTileHeight && (s.maxTileHeight == 0 || height <= s.maxTileHeight);
 }
@@ -210,7 +209,7 @@ clDisplay::clNeed clDisplay::Needed(const clTileSetInfo& info, int k) const {
 
 int clDisplay::SinglePermittedSize(const clTileSetInfo& info, int& candidate) const {
   candidate = 0;
-  const clSettings& s = settings_;
+  const clDisplayOptions& s = settings_;
   if (s.minTileWidth == 0 && s.maxTileWidth == 0 && s.minTileHeight == 0 && s.maxTileHeight == 0) return -1;
   if (info.SizeCount() < 2) return 0;
   int first = -1, only = -1, count = 0;
@@ -228,7 +227,7 @@ int clDisplay::SinglePermittedSize(const clTileSetInfo& info, int& candidate) co
 int clDisplay::ChooseTileSize() const {
   const clTileSetInfo* info = SetInUse();
   if (!info || info->SizeCount() == 0) return 0;
-  const clSettings& s = settings_;
+  const clDisplayOptions& s = settings_;
   const bool noLimits = s.minTileWidth == 0 && s.maxTileWidth == 0 && s.minTileHeight == 0 && s.maxTileHeight == 0;
   if (info->custom && noLimits) return 0;  // the picture's own cell size
   if (boardColumns_ == 0 || boardRows_ == 0) return 0;

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "graphics/displayoptions.h"
 #include "graphics/tilesprite.h"
 #include "graphics/device.h"
 #include "graphics/image.h"
 #include "graphics/tileset.h"
 
 class QPainter;
-class clSettings;
 
 class clDisplay {
  public:
@@ -42,7 +42,7 @@ class clDisplay {
   // Reads and writes the options through `settings` (tile set in use, tile
   // size limits, virtual screen, shade colour, background choice, window
   // placement, the game-list-shown flag).
-  explicit clDisplay(clSettings& settings);
+  explicit clDisplay(clDisplayOptions& settings);
   clDisplay(const clDisplay&) = delete;
   clDisplay& operator=(const clDisplay&) = delete;
 
@@ -160,7 +160,7 @@ class clDisplay {
                    int32_t alpha);
   void DrawFace(const clImage& image, bool invert, int32_t sx, int32_t sy, const clRect* clip);
 
-  clSettings& settings_;
+  clDisplayOptions& settings_;
   const std::vector<clTileSetInfo>* tileSets_ = nullptr;
   std::function<void(const clRect&)> changeSink_;
   std::string symbolsPath_ = kSymbolsFile;

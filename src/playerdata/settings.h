@@ -9,14 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "kestlib/placement.h"
+#include "graphics/displayoptions.h"
 
 class clRegistryKey;
-
-// Colours are kept as COLORREF values: red in the low byte, then green, blue.
-constexpr uint32_t Rgb(uint8_t red, uint8_t green, uint8_t blue) {
-  return static_cast<uint32_t>(red) | (static_cast<uint32_t>(green) << 8) | (static_cast<uint32_t>(blue) << 16);
-}
 
 // One installed tile set as the settings see it: the file path the options
 // name and the text menus and lists show.
@@ -26,14 +21,6 @@ struct clTileSetEntry {
   int32_t type = 0;
 };
 
-enum BackgroundKind : int32_t {
-  kBackgroundGlobal = 0,  // a game type uses the player's global background
-  kBackgroundColour = 1,
-  kBackgroundStretched = 2,
-  kBackgroundTiled = 3,
-  kBackgroundFaded = 4,
-};
-
 // What the choice of player at start ended with.
 enum class clStartPlayer {
   kLoaded,     // an existing player was loaded
@@ -41,7 +28,9 @@ enum class clStartPlayer {
   kCancelled,  // the name dialog was not confirmed: the start fails
 };
 
-class clSettings {
+// The display options (tile set in use, sizes, virtual screen, backgrounds,
+// placement) come from clDisplayOptions.
+class clSettings : public clDisplayOptions {
  public:
   // Texts are held in buffers of this many bytes, the terminator included.
   static constexpr std::size_t kNameCapacity = 64;
@@ -60,7 +49,6 @@ class clSettings {
   // ---- Program-wide values (options key).
   std::string source;  // distribution tag appended to web addresses
   std::array<uint32_t, 16> customColours{};
-  clWindowPlacement windowPlacement;
   std::string playerName;  // the current player
   std::string gameName;    // the current game type, its per-game key name
   bool showHelpAtStart = true;
@@ -87,23 +75,9 @@ class clSettings {
   bool animation = true;
   bool climbMode = false;
 
-  std::string tileSetFile = "tsln.tiles";       // "tiles": the set in use
   std::string solitaireTileSet = "tsln.tiles";  // "normal": solitaire games and the game list
   std::string matchingTileSet = "tsln.tiles";   // "abstract": tile matching, puzzles, editor
 
-  bool forceVirtual = false;
-  uint32_t virtualWidth = 640;
-  uint32_t virtualHeight = 480;
-
-  // The effective background of the screen shown and the player's global one.
-  int32_t background = kBackgroundColour;
-  int32_t globalBackground = kBackgroundColour;
-  uint32_t colour = Rgb(0, 128, 0);
-  uint32_t globalColour = Rgb(0, 128, 0);
-  std::string image = "tsln.jpg";
-  std::string globalImage = "tsln.jpg";
-
-  int32_t minTileWidth = 0, maxTileWidth = 0, minTileHeight = 0, maxTileHeight = 0;
   int32_t view = 0, filter = 0, sort = 0, played = 5, recent = 5;
 
   bool online = false;
@@ -112,7 +86,6 @@ class clSettings {
 
   bool guaranteed = true;
   bool shading = true;
-  uint32_t shadeColour = Rgb(64, 64, 64);
   bool blockShading = false;
   uint32_t blockColour = Rgb(0, 0, 0);
   bool freeShading = false;
@@ -124,9 +97,7 @@ class clSettings {
 
   // ---- Run-time fields, never stored under these names.
   bool returnToEditor = false;
-  bool gameListShown = false;
   bool usesMatchingTiles = false;
-  bool needsScrolling = false;
   int32_t gameNumber = 0;
   bool dealGuaranteed = true;
   bool autoPlay = true;
@@ -147,7 +118,6 @@ class clSettings {
   // ---- Options.
   void LoadOptions();
   void SaveOptions() const;
-  bool HasPlacement() const { return windowPlacement.length == sizeof(clWindowPlacement); }
 
   // ---- Players.
   // Reads the player's values into the record (the player's own name is not

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/commands.h"
+
 namespace {
 
 constexpr double kMemberX[4] = {0.0, 1.0, 1.0, 2.0};
@@ -844,6 +846,8 @@ std::vector<std::string> clKlondikeRules::StatusTexts() const {
   std::snprintf(waste, sizeof waste, " waste: %d", static_cast<int>(waste_.size()));
   return {stock, waste, RedealText()};
 }
+
+std::vector<int> clKlondikeRules::RemovedMenuItems() const { return {cmd::kAccept}; }
 
 std::vector<std::string> clKlondikeRules::StatusWidths() const { return {" stock: 000", " waste: 000", " no redeals"}; }
 

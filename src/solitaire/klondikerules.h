@@ -78,6 +78,8 @@ class clKlondikeRules : public clSolitaireRules {
   std::vector<clPlaceholder> Placeholders() const override;
   std::vector<std::string> StatusTexts() const override;
   std::vector<std::string> StatusWidths() const override;
+  // The stock is dealt by clicking it (or Enter): no Deal menu item.
+  std::vector<int> RemovedMenuItems() const override;
   std::vector<int32_t> MovedTiles(const clMove& move) const override;
   bool Destination(const clMove& move, double& x, double& y, double& z) const override;
 

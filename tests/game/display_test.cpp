@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "playerdata/settings.h"
+#include "graphics/displayoptions.h"
 #include "tileset_fixture.h"
 
 namespace {
@@ -49,7 +49,7 @@ class DisplayTest : public ::testing::Test {
 
   static std::filesystem::path folder_;
   std::filesystem::path previous_;
-  clSettings settings_;
+  clDisplayOptions settings_;
   std::vector<clTileSetInfo> list_;
   std::unique_ptr<clDisplay> display_;
   std::vector<clRect> changed_;
@@ -93,7 +93,7 @@ TEST_F(DisplayTest, StoredSizesAndHugeBoardsAreBounded) {
   EXPECT_EQ(settings_.virtualHeight, static_cast<uint32_t>(display_->AreaHeight()));
   EXPECT_LE(int64_t{display_->Surface().Width()} * display_->Surface().Height(), most);
 
-  clSettings placed;
+  clDisplayOptions placed;
   placed.windowPlacement.length = sizeof(clWindowPlacement);
   placed.windowPlacement.right = placed.windowPlacement.bottom = 30000;
   clDisplay second(placed);

@@ -60,6 +60,7 @@ class clSolitaire : public clBoardGame {
   std::string GameKey() const override;
   int HelpTopic() const override;
   int MenuId() const override { return kMenu; }
+  std::vector<int> RemovedMenuItems() const override { return rules_->RemovedMenuItems(); }
   bool UsesMatchingTiles() const override { return false; }
   const clMoveCodec& Codec() const override { return codec_; }
   std::vector<std::string> StatusSamples() const override;

@@ -12,6 +12,7 @@
 #include "game/commands.h"
 #include "game/timer.h"
 #include "kestlib/random.h"
+#include "kestlib/ui/menu.h"
 #include "klondike_search.h"
 #include "matching/match_program.h"
 #include "playerdata/result.h"
@@ -244,6 +245,20 @@ TEST_F(Solitaire, HintMakesTheMoveAndTheMouseDragsTiles) {
   game->LeftButtonUp(ox, oy);
   EXPECT_EQ(State(*game), before);
   EXPECT_EQ(game->History().End(), i + 1);
+}
+
+// Klondike deals by a click on the stock or Enter; its Move menu has no
+// Deal item.
+TEST_F(Solitaire, EnterDealsTheStockWithoutAMenuItem) {
+  clSolitaire* game = StartWonDeal();
+  ASSERT_NE(game, nullptr);
+  clMenu move;
+  move.FromWindow(Interface().MainWindow().Handle(), 1);
+  EXPECT_FALSE(move.Text(cmd::kUndo).empty());
+  EXPECT_TRUE(move.Text(cmd::kAccept).empty());
+  game->Accept();
+  ASSERT_EQ(game->History().End(), 1u);
+  EXPECT_EQ(game->History().At(0).from.kind, clLocation::kStock);
 }
 
 TEST_F(Solitaire, GameNumbersWrapAndTheLastNumberIsLeft) {
