@@ -1,11 +1,19 @@
 #include "puzzle/ui/riverscreen.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "game/interface.h"
+#include "graphics/display.h"
 #include "playerdata/settings.h"
 #include "puzzle/fourrivers.h"
 
 namespace {
+
+// The path is a red bar this many pixels either side of the line through
+// the cell centres; in the two tiles it reaches a third of a tile inside.
+constexpr int32_t kPathHalfWidth = 3;
+constexpr clColour kPathColour = 255;
 
 std::vector<clTilePair> Pairs(const std::vector<clMove>& moves) {
   std::vector<clTilePair> pairs;
@@ -57,7 +65,36 @@ void clRiverScreen::ShowHint(const clTilePair& pair) {
   River().SelectPair(pair.a, pair.b);
   Play(gamesound::kSelect);
   DrawBoard();
+  DrawPath();
   UpdateMenus();
+}
+
+void clRiverScreen::DrawPath() {
+  const clRiverPath& path = River().LastPath();
+  if (paused_ || path.segments < 1 || path.segments > 3) return;
+  clDisplay& display = GameDisplay();
+  const int32_t w = display.TileWidth(), h = display.TileHeight();
+  // Grid point (x, y) lies on the board at (x + 1, y + 1).
+  auto centre = [&](const clGridPoint& p) {
+    const clDisplay::clPoint s = display.TileToScreen(p.x + 1.0, p.y + 1.0, path.layer);
+    return clDisplay::clPoint{s.x + w / 2, s.y + h / 2};
+  };
+  // Moves `end` towards `other` by a sixth of a tile: from a tile's edge
+  // that is a third of the way in.
+  auto shorten = [&](clDisplay::clPoint& end, const clDisplay::clPoint& other) {
+    if (end.x != other.x) end.x += (other.x > end.x ? 1 : -1) * w / 6;
+    if (end.y != other.y) end.y += (other.y > end.y ? 1 : -1) * h / 6;
+  };
+  for (int32_t i = 0; i < path.segments; ++i) {
+    clDisplay::clPoint a = centre(path.points[i]);
+    clDisplay::clPoint b = centre(path.points[i + 1]);
+    if (i == 0) shorten(a, b);
+    if (i == path.segments - 1) shorten(b, a);
+    const clRect bar{std::min(a.x, b.x) - kPathHalfWidth, std::min(a.y, b.y) - kPathHalfWidth,
+                     std::max(a.x, b.x) + kPathHalfWidth + 1, std::max(a.y, b.y) + kPathHalfWidth + 1};
+    display.Surface().FillRect(kPathColour, bar);
+    display.ReportChanged(bar);
+  }
 }
 
 void clRiverScreen::FindMatch() {
@@ -72,6 +109,7 @@ void clRiverScreen::FindMatch() {
   }
   const std::vector<clMove>& available = River().Available();
   if (available.empty()) {
+    Interface().SetFirstStatusText(" no legal moves available");
     Play(gamesound::kError);
     return;
   }

@@ -12,7 +12,7 @@ class clRiverScreen : public clPuzzle {
   clRiverScreen(std::unique_ptr<clPuzzleRules> rules, clGameServices services);
 
   void LeftButtonDown(int x, int y) override;
-  void DoubleClick(int x, int y) override { LeftButtonDown(x, y); }
+  void DoubleClick(int x, int y) override { RightButtonDown(x, y); }
   void RightButtonDown(int x, int y) override;
   void FindMatch() override;
   void Accept() override;
@@ -26,6 +26,8 @@ class clRiverScreen : public clPuzzle {
 
  private:
   void ShowHint(const clTilePair& pair);
+  // The connecting path of the shown pair, over the drawn board.
+  void DrawPath();
 
   clPairSelection hints_;
 };

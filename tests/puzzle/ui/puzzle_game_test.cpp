@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "matching/match_program.h"
+#include "graphics/display.h"
 #include "playerdata/result.h"
 #include "playerdata/settings.h"
 #include "puzzle/fourrivers.h"
@@ -108,6 +109,33 @@ TEST_F(Puzzle, AFourRiversGamePlayedByClicksEnds) {
     EXPECT_EQ(game->LastResult().score, 144);
   }
   EXPECT_EQ(game->LastResult().guaranteed, 1) << "every Four Rivers deal is winnable";
+}
+
+// The Hint shows its pair with the connecting path drawn in red over the
+// board; a double click on a tile shows a pair holding it.
+TEST_F(Puzzle, TheHintDrawsTheConnectingPath) {
+  clRiverScreen* game = Start<clRiverScreen>("Four Rivers", 5);
+  ASSERT_NE(game, nullptr);
+  game->FindMatch();
+  const clRiverPath& path = game->River().LastPath();
+  ASSERT_GE(path.segments, 1);
+  const clDisplay& display = GameDisplay();
+  for (int i = 0; i < path.segments; ++i) {
+    const clDisplay::clPoint a = display.TileToScreen(path.points[i].x + 1.0, path.points[i].y + 1.0, path.layer);
+    const clDisplay::clPoint b =
+        display.TileToScreen(path.points[i + 1].x + 1.0, path.points[i + 1].y + 1.0, path.layer);
+    const int x = (a.x + b.x) / 2 + display.TileWidth() / 2, y = (a.y + b.y) / 2 + display.TileHeight() / 2;
+    EXPECT_EQ(GameDisplay().Surface().Pixel(x, y) & 0xFFFFFFu, 0xFF0000u) << "segment " << i;  // red
+  }
+  Interface().MainWindow().Handle()->grab().save(QString::fromStdString(testing_support::ScreenshotPath("fourrivers-hint")));
+
+  const int32_t tile = game->River().Available().back().tileB;
+  int x = 0, y = 0;
+  game->River().ClearSelection();
+  ASSERT_TRUE(game->TilePoint(tile, x, y));
+  game->DoubleClick(x, y);
+  EXPECT_TRUE(game->River().First() == tile || game->River().Second() == tile);
+  EXPECT_TRUE(game->River().CanAccept());
 }
 
 // Hint, Enter and Shuffle through the game; saved with a shuffle in its
