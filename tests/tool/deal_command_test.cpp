@@ -10,28 +10,9 @@
 
 #include "solitaire/solitairefactory.h"
 #include "test_support.h"
+#include "tool_run.h"
 
 namespace {
-
-struct ToolRun {
-  int status = -1;
-  std::vector<std::string> lines;
-};
-
-ToolRun Tool(const std::string& arguments) {
-  const std::string command = (testing_support::DataFolder() / "tsln-tool").string() + " " + arguments + " 2>/dev/null";
-  ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char line[256];
-  while (std::fgets(line, sizeof line, pipe)) {
-    std::string text(line);
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    run.lines.push_back(text);
-  }
-  run.status = pclose(pipe);
-  return run;
-}
 
 std::string Line(const clTile& t) {
   char text[128];

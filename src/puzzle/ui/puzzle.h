@@ -8,21 +8,10 @@
 #include <vector>
 
 #include "game/boardgame.h"
+#include "puzzle/puzzlecodec.h"
 #include "puzzle/puzzlerules.h"
 
 struct clGameInfo;
-
-// A puzzle's saved move records, in its family's format.
-class clPuzzleCodec : public clMoveCodec {
- public:
-  explicit clPuzzleCodec(const clPuzzleRules& rules) : rules_(rules) {}
-  std::size_t MinRecordSize() const override { return 4; }
-  bool ReadMove(clByteReader& in, clMoveList& list) const override { return rules_.ReadMove(in, list); }
-  void WriteMove(std::vector<uint8_t>& out, const clMove& move) const override { rules_.WriteMove(out, move); }
-
- private:
-  const clPuzzleRules& rules_;
-};
 
 class clPuzzle : public clBoardGame {
  public:

@@ -9,21 +9,10 @@
 #include <vector>
 
 #include "game/boardgame.h"
+#include "solitaire/solitairecodec.h"
 #include "solitaire/solitairerules.h"
 
 struct clGameInfo;
-
-// The 36-byte record of a solitaire move: moveId, then the family's bytes.
-class clSolitaireCodec : public clMoveCodec {
- public:
-  explicit clSolitaireCodec(const clSolitaireRules& rules) : rules_(rules) {}
-  std::size_t MinRecordSize() const override { return 36; }
-  bool ReadMove(clByteReader& in, clMoveList& list) const override;
-  void WriteMove(std::vector<uint8_t>& out, const clMove& move) const override;
-
- private:
-  const clSolitaireRules& rules_;
-};
 
 class clSolitaire : public clBoardGame {
  public:
