@@ -247,6 +247,39 @@ TEST_F(Solitaire, HintMakesTheMoveAndTheMouseDragsTiles) {
   EXPECT_EQ(game->History().End(), i + 1);
 }
 
+// A player's session: the stock clicked, Hint and AutoMove, then the game
+// left for the list with automatic saving on; starting it again from the
+// list resumes the same position and history.
+TEST_F(Solitaire, AGameLeftAndStartedAgainResumesWhereItWas) {
+  clSolitaire* game = Start("Klondike Deal Three");
+  ASSERT_NE(game, nullptr);
+  Settings().autoSave = true;
+  Settings().autoPlay = false;
+  Settings().gameNumber = 21;
+  game->RestartGame();
+  int sx = 0, sy = 0;
+  game->BoardPoint(0.5, 8.5, sx, sy);  // the stock
+  game->LeftButtonDown(sx + 3, sy + 3);
+  game->LeftButtonUp(sx + 3, sy + 3);
+  ASSERT_EQ(game->History().End(), 1u);
+  EXPECT_EQ(game->History().At(0).from.kind, clLocation::kStock);
+  game->FindMatch();
+  game->AutoMove();
+  const std::size_t made = game->History().End();
+  ASSERT_GE(made, 2u);
+  const std::vector<TileState> left = State(*game);
+
+  Interface().InitGameList();
+  Pump();
+  game = Start("Klondike Deal Three");
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(Settings().gameNumber, 21);
+  EXPECT_EQ(game->History().End(), made);
+  EXPECT_EQ(State(*game), left);
+  Settings().autoSave = false;
+  game->NewGame();
+}
+
 // Klondike deals by a click on the stock or Enter; its Move menu has no
 // Deal item.
 TEST_F(Solitaire, EnterDealsTheStockWithoutAMenuItem) {
