@@ -5,6 +5,7 @@
 // TSLN_TEST_OUT/screenshots; the checks make sure each picture shows
 // something.
 #include <QAbstractButton>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPushButton>
@@ -204,6 +205,18 @@ TEST_F(Screens, TileLegendForEachKindOfTileSet) {
   OpenLegendWindow()->Sheet().Window().Send(msg::kKeyDown, Qt::Key_F9, 0);
   Pump();
   EXPECT_EQ(OpenLegendWindow(), nullptr);
+  // Escape pressed in the legend closes it; the game's Escape (Pause) stays
+  // with the game window.
+  ASSERT_TRUE(ToggleLegend());
+  Pump();
+  ASSERT_NE(OpenLegendWindow(), nullptr);
+  QWidget* legend = OpenLegendWindow()->Sheet().Window().Handle();
+  legend->activateWindow();
+  QApplication::setActiveWindow(legend);
+  QTest::keyClick(legend, Qt::Key_Escape);
+  Pump();
+  EXPECT_EQ(OpenLegendWindow(), nullptr);
+  EXPECT_FALSE(ui.Current()->IsPaused());
   // Back to the set the player had.
   for (std::size_t i = 0; i < sets.size(); ++i)
     if (sets[i].path == "tsln.tiles") ui.SelectTileSet(static_cast<int>(i));

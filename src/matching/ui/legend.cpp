@@ -1,11 +1,14 @@
 #include "matching/ui/legend.h"
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <QTimer>
 #include <memory>
 
 #include "game/interface.h"
 #include "graphics/display.h"
 #include "kestlib/text.h"
+#include "kestlib/ui/bridge.h"
 #include "kestlib/ui/textpainter.h"
 #include "playerdata/settings.h"
 
@@ -22,6 +25,31 @@ void ForgetLegend() {
   clLegend* legend = Owned().release();
   if (legend) QTimer::singleShot(0, [legend] { delete legend; });
 }
+
+// The legend is a tool window of the main window, so the main window's keys
+// reach it first: Escape would pause the game. Escape and F9 pressed in the
+// legend close it instead.
+class clLegendKeys : public QObject {
+ public:
+  explicit clLegendKeys(QWidget* window) : QObject(window), window_(window) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool override = event->type() == QEvent::ShortcutOverride;
+    if (override || event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Escape || key == Qt::Key_F9) {
+        event->accept();
+        if (!override) clWindow(window_).Post(msg::kClose);
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget* window_;
+};
 
 intptr_t LegendProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {
@@ -75,7 +103,12 @@ bool clLegend::Create() {
   if (!sheet_.MakeSurface(tilesheet::Width(w_), tilesheet::LegendHeight(kind_, h_))) return false;
   RegisterWindowClass({kClassName, &LegendProc, 0, -1, 100});
   Draw();
-  return sheet_.CreateWindow(kClassName, Title(), sheet_.Width(), sheet_.Height(), true);
+  if (!sheet_.CreateWindow(kClassName, Title(), sheet_.Width(), sheet_.Height(), true)) return false;
+  QWidget* window = sheet_.Window().Handle();
+  auto* keys = new clLegendKeys(window);
+  window->installEventFilter(keys);
+  if (QWidget* client = kest::ui::ClientOf(window); client && client != window) client->installEventFilter(keys);
+  return true;
 }
 
 bool clLegend::Rebuild() {
