@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "audio/audio.h"
+#include "kestlib/ui/dialog.h"
 #include "dialogs/bulkundo.h"
 #include "dialogs/finisheddialog.h"
 #include "dialogs/promptdialog.h"
@@ -58,6 +59,7 @@ clResultChoice ShowResult(const clResultView& view) {
 }
 
 std::string ChooseFile(bool save) {
+  const clModalScope modal;
   const QString filter = QStringLiteral("Tessellan files (*.tsln *.tsl);;All files (*)");
   const QString folder = QString::fromStdString(kest::DataFilePath("", Settings().playerName));
   QString path;

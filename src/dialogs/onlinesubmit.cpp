@@ -12,6 +12,7 @@
 #include <memory>
 #include <thread>
 
+#include "kestlib/ui/dialog.h"
 #include "kestlib/net/httpclient.h"
 #include "kestlib/ui/controls.h"
 #include "kestlib/ui/window.h"
@@ -43,6 +44,7 @@ std::string WithQuery(const std::string& address) {
 
 void DefaultMessage(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromStdString(text), QMessageBox::Ok);
+  const clModalScope modal;
   box.exec();
 }
 

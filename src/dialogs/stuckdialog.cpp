@@ -14,7 +14,7 @@ const bool kStuck = AddDialog({clStuckDialog::kResource, "No Moves", Column({
     Row({Icon(kIconInformation), Spacing(8),
          Column({Label("There are no more legal moves available.", -1, kBold), Spacing(4),
                  Label("Please note: Shuffling will cause this game to count as a loss in the statistics, even if the "
-                       "tiles are all ultimately removed..",
+                       "tiles are all ultimately removed.",
                        clStuckDialog::kNoteText, kWrap, 46)},
                 kExpand)}),
     Spacing(6),

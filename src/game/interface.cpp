@@ -12,12 +12,14 @@
 
 #include "audio/audio.h"
 #include "game/commands.h"
+#include "game/timer.h"
 #include "graphics/display.h"
 #include "graphics/tileset.h"
 #include "kestlib/context.h"
 #include "kestlib/file.h"
 #include "kestlib/random.h"
 #include "kestlib/text.h"
+#include "kestlib/ui/dialog.h"
 #include "kestlib/ui/menu.h"
 #include "kestlib/ui/statusbar.h"
 #include "kestlib/ui/toolbar.h"
@@ -115,6 +117,8 @@ clInterface::~clInterface() = default;
 
 bool clInterface::Initialize(const clWindow& mainWindow) {
   main_ = mainWindow;
+  // The game clock stands still while a modal window waits for the player.
+  SetModalObserver(&clTimer::HoldActive);
   try {
     clSettings& s = Settings();
     kest::MakeDataFolders(s.playerName);

@@ -3,6 +3,23 @@
 #include <cstdio>
 
 clTimer* clTimer::active_ = nullptr;
+clTimer* clTimer::held_ = nullptr;
+int clTimer::holds_ = 0;
+
+void clTimer::HoldActive(bool hold) {
+  if (hold) {
+    if (holds_++ == 0 && active_ && active_->running_) {
+      held_ = active_;
+      held_->running_ = false;
+    }
+    return;
+  }
+  if (holds_ == 0 || --holds_ > 0) return;
+  // Only the clock that was held, if it still counts and nothing stopped it
+  // for good meanwhile.
+  if (held_ && held_ == active_) held_->running_ = true;
+  held_ = nullptr;
+}
 
 clTimer::~clTimer() { Kill(); }
 
@@ -20,6 +37,7 @@ bool clTimer::Create(TextSink sink, ShowPredicate show) {
 }
 
 void clTimer::Kill() {
+  if (held_ == this) held_ = nullptr;
   if (clock_) {
     clock_->stop();
     delete clock_;

@@ -31,9 +31,16 @@ class clTimer : public QObject {
     running_ = true;
   }
   void Resume() { running_ = true; }
-  void Halt() { running_ = false; }
+  void Halt() {
+    running_ = false;
+    if (held_ == this) held_ = nullptr;  // stopped for good: a hold ending does not restart it
+  }
   // Stops the clock; this timer is no longer the active one.
   void Kill();
+
+  // While a modal window runs (hold true until the matching false) the
+  // active clock stands still, as under Pause; nested holds count.
+  static void HoldActive(bool hold);
 
   // One clock tick (what the 100 ms timer calls).
   void Tick();
@@ -58,4 +65,6 @@ class clTimer : public QObject {
 
   // Only one clock counts at a time.
   static clTimer* active_;
+  static clTimer* held_;
+  static int holds_;
 };

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "kestlib/ui/dialog.h"
 #include "game/commands.h"
 #include "game/interface.h"
 #include "game/menus.h"
@@ -91,6 +92,7 @@ std::string GameScoresAddress(const std::string& gameName) {
 
 void ShowMessageBox(const std::string& text) {
   QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromStdString(text), QMessageBox::Ok);
+  const clModalScope modal;
   box.exec();
 }
 

@@ -238,7 +238,7 @@ TEST(StuckDialog, ShuffleNotes) {
   } cases[] = {
       {1, 1, false, true,
        "Please note: Shuffling will cause this game to count as a loss in the statistics, even if the tiles are all "
-       "ultimately removed.."},
+       "ultimately removed."},
       {1, 1, true, false, "Please note: Shuffling is not permitted in climb mode."},
       {0, 1, false, false, "Note: Shuffling is not permitted from this position."},
       {0, 0, true, false, "Note: Shuffling is not permitted in this game."},

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "dialogs/finisheddialog.h"
+#include "game/timer.h"
 #include "graphics/display.h"
 #include "match_fixture.h"
 #include "matching/ui/discards.h"
@@ -139,17 +140,22 @@ TEST_F(Screens, VictoryDialogScattersTilesOverTheBoard) {
   EXPECT_EQ(game->Statistics().Set(kSetGuaranteed).last.kind, kResultWin);
 }
 
+// The clock stands still while the dialog is open, and runs on after it.
 TEST_F(Screens, StatisticsDialog) {
   clMatch* game = Start("Standard", false);
-  bool shown = false;
+  ASSERT_TRUE(game->Timer().Running());
+  bool shown = false, clockRan = true;
   WhenModal([&](QWidget* dialog) {
     shown = true;
+    clockRan = game->Timer().Running();
     Pump();
     Screenshot(dialog, "match-statistics");
     Press(dialog, "OK");
   });
   game->ShowStatistics();
   EXPECT_TRUE(shown);
+  EXPECT_FALSE(clockRan);
+  EXPECT_TRUE(game->Timer().Running());
 }
 
 TEST_F(Screens, DiscardsWindow) {

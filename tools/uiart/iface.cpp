@@ -244,7 +244,7 @@ QImage SplashPicture() {
   DrawFan(p, QPointF(256, 446), 170, 50, 66, 6,
           {{Face::Dots, 1}, {Face::Bamboo, 1}, {Face::RedDragon, 1}, {Face::Character, 1}, {Face::Flower, 1}}, 12);
   p.setFont(Font(kSans, 11, QFont::Bold));
-  ShadowText(p, QRectF(22, 260, 150, 16), Qt::AlignLeft, QStringLiteral("56 games"), QColor(255, 226, 150),
+  ShadowText(p, QRectF(22, 260, 260, 16), Qt::AlignLeft, QStringLiteral("56 game types, 31 layouts"), QColor(255, 226, 150),
              QColor(0, 0, 0, 200));
   p.setFont(Font(kSans, 11));
   ShadowText(p, QRectF(22, 276, 200, 16), Qt::AlignLeft, QStringLiteral("\u00A9 2022 Vantrel"), QColor(220, 200, 230),

@@ -429,12 +429,32 @@ using kest::ui::SheetWidget;
 
 // ---- dialogs -------------------------------------------------------------------
 
+namespace {
+
+std::function<void(bool)>& ModalObserver() {
+  static std::function<void(bool)> observer;
+  return observer;
+}
+
+}  // namespace
+
+void SetModalObserver(std::function<void(bool running)> observer) { ModalObserver() = std::move(observer); }
+
+clModalScope::clModalScope() {
+  if (ModalObserver()) ModalObserver()(true);
+}
+
+clModalScope::~clModalScope() {
+  if (ModalObserver()) ModalObserver()(false);
+}
+
 int DoModalResult(clDialog* dialog, int templateId, WindowHandle owner) {
   const res::Dialog* resource = res::FindDialog(templateId);
   if (!dialog || !resource) return -1;
   DialogWidget widget(*resource, owner ? owner->window() : nullptr);
   widget.AttachObject(dialog);
   widget.Initialise();
+  const clModalScope modal;
   return widget.exec();
 }
 
@@ -524,6 +544,7 @@ int clPropertySheet::RunOwned(WindowHandle owner, const std::string& caption) {
   sheet.adjustSize();
   CenterDialog(&sheet);
   sheet.Start();
+  const clModalScope modal;
   const int result = sheet.exec();
   // The pages forget the sheet that is about to go.
   for (int i = 0; i < count_; ++i) clPageAccess::SetSheet(pages_[i].page, nullptr);

@@ -27,6 +27,7 @@
 // Apply. A page that answers false to OnKillActive cannot be left; OnApply
 // answering false keeps the sheet open on that page.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "kestlib/ui/message.h"
@@ -72,6 +73,17 @@ class clPropertyPage {
 // is missing.
 bool DoModal(clDialog* dialog, int templateId, const clWindow& owner);
 bool DoModalOwned(clDialog* dialog, int templateId, WindowHandle owner);
+// Told true before a modal dialog, property sheet or message box runs and
+// false after it: the program stops its game clock meanwhile.
+void SetModalObserver(std::function<void(bool running)> observer);
+// Tells the observer for the lifetime of the scope (modal loops of our own).
+class clModalScope {
+ public:
+  clModalScope();
+  ~clModalScope();
+  clModalScope(const clModalScope&) = delete;
+  clModalScope& operator=(const clModalScope&) = delete;
+};
 // The result DoModal got (for dialogs ended with other values).
 int DoModalResult(clDialog* dialog, int templateId, WindowHandle owner);
 bool EndDialog(WindowHandle dialog, int result);
