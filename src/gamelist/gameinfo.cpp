@@ -92,7 +92,7 @@ int CompareAscending(const clListEntry& a, const clListEntry& b, int code) {
     }
     case 6: return a.best == 0 && b.best == 0 ? Descending(a.games, b.games) : Descending(a.best, b.best);
     case 7: return a.mean == 0 && b.mean == 0 ? Descending(a.games, b.games) : Descending(a.mean, b.mean);
-    case 8: return Descending(a.lastPlayed, b.lastPlayed);
+    case 8: return Descending(LastPlayed(a), LastPlayed(b));
     case 9:
       return a.climbScore != b.climbScore ? Descending(a.climbScore, b.climbScore)
                                           : -Descending(a.climbTime, b.climbTime);
@@ -208,6 +208,8 @@ std::vector<clListEntry> BuildEntries() {
   return entries;
 }
 
+uint64_t LastPlayed(const clListEntry& entry) { return entry.games > 0 ? entry.lastPlayed : 0; }
+
 void MarkMostPlayed(std::vector<clListEntry>& entries, int32_t count) {
   const auto order = OrderByDescending(entries, [](const clListEntry& e) { return e.games; });
   const std::size_t n = Limit(count, order.size());
@@ -220,12 +222,12 @@ void MarkMostPlayed(std::vector<clListEntry>& entries, int32_t count) {
 }
 
 void MarkMostRecent(std::vector<clListEntry>& entries, int32_t count, int32_t today) {
-  const auto order = OrderByDescending(entries, [](const clListEntry& e) { return e.lastPlayed; });
+  const auto order = OrderByDescending(entries, &LastPlayed);
   const std::size_t n = Limit(count, order.size());
   std::size_t marked = 0;
-  while (marked < n && entries[order[marked]].lastPlayed != 0) entries[order[marked++]].mostRecent = true;
+  while (marked < n && LastPlayed(entries[order[marked]]) != 0) entries[order[marked++]].mostRecent = true;
   if (marked == 0) return;
-  for (std::size_t i = marked; i < order.size() && DateOf(entries[order[i]].lastPlayed) == today; ++i)
+  for (std::size_t i = marked; i < order.size() && DateOf(LastPlayed(entries[order[i]])) == today; ++i)
     entries[order[i]].mostRecent = true;
 }
 
@@ -266,9 +268,9 @@ std::vector<std::string> ColumnTexts(const clListEntry& e) {
   }
   clSystemTime when;
   clFileTime ft;
-  ft.low = static_cast<uint32_t>(e.lastPlayed);
-  ft.high = static_cast<uint32_t>(e.lastPlayed >> 32);
-  if (e.lastPlayed != 0 && ToSystemTime(ft, when)) texts[6] = FormatDatePlayed(when);
+  ft.low = static_cast<uint32_t>(LastPlayed(e));
+  ft.high = static_cast<uint32_t>(LastPlayed(e) >> 32);
+  if (LastPlayed(e) != 0 && ToSystemTime(ft, when)) texts[6] = FormatDatePlayed(when);
   if (e.level > 0) {
     texts[7] = std::to_string(e.climbScore);
     texts[8] = std::to_string(e.level);

@@ -57,6 +57,9 @@ std::vector<clListEntry> BuildEntries();
 // Marks the most played and the most recent entries; `today` is the local
 // date as year * 10000 + month * 100 + day.
 void MarkMostPlayed(std::vector<clListEntry>& entries, int32_t count);
+// When the entry was last played; 0 (never) while it has no games played:
+// rebuilding a new player's statistics stamps every game with that moment.
+uint64_t LastPlayed(const clListEntry& entry);
 void MarkMostRecent(std::vector<clListEntry>& entries, int32_t count, int32_t today);
 void MarkEntries(std::vector<clListEntry>& entries, int32_t played, int32_t recent);
 bool PassesFilter(const clListEntry& entry, int filter);

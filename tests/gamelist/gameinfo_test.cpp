@@ -190,6 +190,13 @@ TEST(MostRecent, TakesTheLatestThenEveryOtherGamePlayedToday) {
   std::vector<clListEntry> unplayed = Games({0, 0});
   MarkMostRecent(unplayed, 0, today);
   EXPECT_FALSE(unplayed[0].mostRecent || unplayed[1].mostRecent);
+
+  // A new player's rebuilt summaries carry the rebuild's time but no games:
+  // never played, not recent, no date in the "Last Played" column.
+  unplayed[0].lastPlayed = unplayed[1].lastPlayed = DaysAgo(0, 2);
+  MarkMostRecent(unplayed, 5, today);
+  EXPECT_FALSE(unplayed[0].mostRecent || unplayed[1].mostRecent);
+  EXPECT_EQ(ColumnTexts(unplayed[0])[6], "");
 }
 
 TEST_F(GameInfoTest, EachFilterShowsItsRows) {
