@@ -21,7 +21,8 @@ TEST(HelpWindow, OpensThePageOfEachTopic) {
     const char* page;
   };
   const Case cases[] = {{1000, "gamelist.html"}, {1001, "matching.html"}, {901, "editor.html"},
-                        {2030, "index.html"},    {-7, "index.html"}};
+                        {2030, "fourrivers.html"}, {1020, "klondike.html"}, {1999, "index.html"},
+                        {-7, "index.html"}};
   for (const Case& c : cases) {
     ShowHelp(c.context);
     EXPECT_EQ(Shown(), c.page) << c.context;
@@ -38,6 +39,9 @@ TEST(HelpWindow, OpensThePageOfEachTopic) {
   ShowHelp(901);
   ui_testing::Pump();
   ui_testing::Screenshot(HelpWindow(), "help_editor");
+  ShowHelp(1020);
+  ui_testing::Pump();
+  ui_testing::Screenshot(HelpWindow(), "help_klondike");
   // One window serves every request.
   QWidget* first = HelpWindow();
   ShowHelpContents();
