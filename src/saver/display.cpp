@@ -158,7 +158,7 @@ void clSaverDisplay::DrawTitles() {
   const int32_t w = surface_.Width(), h = surface_.Height();
   if (surface_.IsEmpty()) return;
   DrawTitleText(surface_, kTitle, QRect(4, 2, w - 8, 40), Qt::AlignLeft, Qt::white, Qt::black);
-  DrawTitleText(surface_, web_, QRect(4, h - 20, w - 8, 20), Qt::AlignRight, Qt::black, Qt::white);
+  if (!web_.empty()) DrawTitleText(surface_, web_, QRect(4, h - 20, w - 8, 20), Qt::AlignRight, Qt::black, Qt::white);
   // Without tiles to drop the screen says why, rather than staying empty.
   if (!message_.empty())
     DrawTitleText(surface_, message_, QRect(4, h / 2 - 20, w - 8, 40), Qt::AlignHCenter, Qt::white, Qt::black);

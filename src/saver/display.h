@@ -72,7 +72,7 @@ class clSaverDisplay {
   clImage surface_;
   clImage background_;
   clTileSet tiles_;
-  std::string web_ = clSaverSettings::kDefaultWebAddress;
+  std::string web_;
   std::string message_;
   bool pictureUsed_ = false;
 };

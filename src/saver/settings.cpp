@@ -76,6 +76,7 @@ void clSaverSettings::ReadValues() {
   bool newer = false;
   path = GameFolder(kOptionsKey, &newer);
   if (!newer) path = GameFolder(kOldOptionsKey);
+  ReadWebAddress();
   clRegistryKey key;
   if (!key.Open(kKey)) return;
   key.ReadString("path", path, kest::kPathCapacity);
@@ -85,7 +86,13 @@ void clSaverSettings::ReadValues() {
   key.ReadString("tileset", tileset, kest::kPathCapacity);
   key.ReadBool("reset", reset);
   key.ReadDword("minutes", minutes);
-  key.ReadString("web", web, kest::kPathCapacity);
+  std::string own;
+  if (key.ReadString("web", own, kest::kPathCapacity) && !own.empty() && own != kRetiredWebAddress) web = own;
+}
+
+void clSaverSettings::ReadWebAddress() {
+  clRegistryKey options;
+  if (options.Open(kOptionsKey)) options.ReadString("website", web, kest::kPathCapacity);
 }
 
 void clSaverSettings::Load() {
@@ -110,7 +117,11 @@ bool clSaverSettings::Save() const {
   ok = key.WriteString("tileset", tileset) && ok;
   ok = key.WriteBool("reset", reset) && ok;
   ok = key.WriteDword("minutes", minutes) && ok;
-  ok = key.WriteString("web", web) && ok;
+  // Only an address of the saver's own is stored; the game's stays the game's.
+  std::string game;
+  clRegistryKey options;
+  if (options.Open(kOptionsKey)) options.ReadString("website", game, kest::kPathCapacity);
+  ok = key.WriteString("web", web == game ? std::string() : web) && ok;
   // The values reach the disk as the key closes; a full disk says so here.
   return key.Close() && ok;
 }

@@ -23,7 +23,9 @@ struct clSaverSettings {
   static constexpr char kDefaultImage[] = "tessel.jpg";
   static constexpr char kDefaultTileSet[] = "tsln.tiles";
   static constexpr char kSecondTileSet[] = "tilesets/tessel.tiles";
-  static constexpr char kDefaultWebAddress[] = "https://tessellan.example/";
+  // What earlier versions stored as "web", a host that never existed: read
+  // as no address of the saver's own.
+  static constexpr char kRetiredWebAddress[] = "https://tessellan.example/";
 
   std::string path;
   uint32_t background = 0;
@@ -32,7 +34,10 @@ struct clSaverSettings {
   std::string tileset = kDefaultTileSet;
   bool reset = false;
   uint32_t minutes = 15;
-  std::string web = kDefaultWebAddress;
+  // The address shown in the corner and opened by the setup's web button:
+  // the saver's own "web", else the game's product address ("website" of its
+  // options); empty shows nothing.
+  std::string web;
   std::vector<clSaverTileSet> tileSets;
 
   // Defaults, then the game's "path", then every value of the saver's key;
@@ -42,6 +47,7 @@ struct clSaverSettings {
   bool Save() const;
   // Just the registry part of Load (no folder change, no listing).
   void ReadValues();
+  void ReadWebAddress();
 
   SaverBackground Kind() const { return static_cast<SaverBackground>(background <= 3 ? background : 0); }
   // The description of the listed file (ignoring case), or the last entry's

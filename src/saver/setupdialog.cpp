@@ -125,7 +125,7 @@ bool clSaverSetupDialog::OnCommand(WindowHandle dialog, int code, int id, Window
       return true;
     }
     case kWebSite:
-      if (openAddress) openAddress(settings.web + "?ss100");
+      if (openAddress && !settings.web.empty()) openAddress(settings.web + "?ss100");
       return true;
     default:
       return false;

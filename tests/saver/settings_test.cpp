@@ -62,8 +62,36 @@ TEST(SaverSettings, MissingKeyGivesDefaults) {
   EXPECT_EQ(s.tileset, "tsln.tiles");
   EXPECT_FALSE(s.reset);
   EXPECT_EQ(s.minutes, 15u);
-  EXPECT_EQ(s.web, "https://tessellan.example/");
+  EXPECT_EQ(s.web, "");  // no address: the corner stays empty
   EXPECT_EQ(s.Kind(), SaverBackground::kSolid);
+}
+
+// The corner shows the game's product address unless the saver has its own;
+// the address earlier versions stored for a host that never existed counts
+// as none.
+TEST(SaverSettings, WebAddressComesFromTheGameUnlessTheSaverHasItsOwn) {
+  struct Case {
+    const char* game;   // the game's "website", nullptr: not set
+    const char* saver;  // the saver's "web", nullptr: not set
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"http://scores.example.org", nullptr, "http://scores.example.org"},
+      {"http://scores.example.org", "https://tessellan.example/", "http://scores.example.org"},
+      {nullptr, "https://tessellan.example/", ""},
+      {"http://scores.example.org", "http://mine.example.net/", "http://mine.example.net/"},
+  };
+  for (const Case& c : cases) {
+    ClearAll();
+    clRegistryKey options, saver;
+    ASSERT_TRUE(options.Create(clSaverSettings::kOptionsKey));
+    if (c.game) options.WriteString("website", c.game);
+    ASSERT_TRUE(saver.Create(clSaverSettings::kKey));
+    if (c.saver) saver.WriteString("web", c.saver);
+    clSaverSettings s;
+    s.ReadValues();
+    EXPECT_EQ(s.web, c.shown) << (c.game ? c.game : "-") << " " << (c.saver ? c.saver : "-");
+  }
 }
 
 TEST(SaverSettings, SaveAndReadBackOverTheGamePath) {

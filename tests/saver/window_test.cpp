@@ -200,6 +200,11 @@ TEST_F(SaverWindowTest, SetupCancelSavesNothing) {
 
 TEST_F(SaverWindowTest, SetupOkSavesEveryControl) {
   WriteSettings(0, MakeColour(1, 2, 3), "tessel.jpg", "tilesets/shapes.tiles");
+  {
+    clRegistryKey options;
+    ASSERT_TRUE(options.Create(clSaverSettings::kOptionsKey));
+    options.WriteString("website", "http://127.0.0.1:8642");
+  }
   clSaverSetupDialog setup;
   setup.chooseColour = [](WindowHandle, clColour& c) {
     c = MakeColour(200, 100, 50);
@@ -241,7 +246,7 @@ TEST_F(SaverWindowTest, SetupOkSavesEveryControl) {
     Control<QAbstractButton>(d, 1)->click();
   });
   ASSERT_TRUE(setup.Run(nullptr));
-  EXPECT_EQ(opened, "https://tessellan.example/?ss100");
+  EXPECT_EQ(opened, "http://127.0.0.1:8642?ss100");
   clSaverSettings s;
   s.ReadValues();
   EXPECT_EQ(s.background, 2u);
