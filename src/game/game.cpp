@@ -71,8 +71,12 @@ void clGame::ShowRules() { Interface().ShowHelp(0); }
 
 void clGame::CreateShortcut() {
   const clSettings& s = Settings();
-  if (CreateDesktopShortcut(s.playerName, s.gameName) && Interface().hooks.showMessage)
+  if (!Interface().hooks.showMessage) return;
+  if (CreateDesktopShortcut(s.playerName, s.gameName)) {
     Interface().hooks.showMessage(kest::Format("A desktop shortcut has been created for %s.", s.gameName.c_str()));
+  } else {
+    Interface().hooks.showMessage(kest::Format("The desktop shortcut for %s could not be created.", s.gameName.c_str()));
+  }
 }
 
 void clGame::ChangePlayer(const std::string& player) {

@@ -1,7 +1,7 @@
 #include "game/shortcut.h"
 
 #include <QStandardPaths>
-#include <cstdio>
+#include <filesystem>
 #include <sys/stat.h>
 
 #include "kestlib/file.h"
@@ -58,8 +58,16 @@ std::string ShortcutText(const std::string& program, const std::string& player, 
   return text;
 }
 
-bool CreateDesktopShortcut(const std::string& player, const std::string& game) {
+std::string DesktopFolder() {
   const std::string desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
+  if (desktop.empty()) return {};
+  std::error_code error;
+  std::filesystem::create_directories(desktop, error);
+  return std::filesystem::is_directory(desktop, error) ? desktop : std::string();
+}
+
+bool CreateDesktopShortcut(const std::string& player, const std::string& game) {
+  const std::string desktop = DesktopFolder();
   if (desktop.empty()) return false;
   // The names become one file name: nothing in them may leave the folder.
   const std::string path =
@@ -69,12 +77,11 @@ bool CreateDesktopShortcut(const std::string& player, const std::string& game) {
                                         kest::FileExists(icon) ? icon : std::string());
   clFile file;
   if (!file.Create(path)) return false;
-  const bool written = file.Write(text.data(), static_cast<int32_t>(text.size()));
-  file.Close();
-  if (!written) {
-    std::remove(path.c_str());
+  if (!file.Write(text.data(), static_cast<int32_t>(text.size()))) {
+    file.Discard();
     return false;
   }
+  if (!file.Commit()) return false;
   chmod(path.c_str(), 0755);  // desktops only start launchers marked executable
   return true;
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStandardPaths>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -103,6 +105,27 @@ TEST(ShortcutTest, NameAndArgumentsReadBackAsTheCommandLine) {
   const std::string hostile = ShortcutText("/opt/tsln", "A\"$x`\nExec=rm", "100%", "/data", "");
   EXPECT_NE(hostile.find("Exec=\"/opt/tsln\" /p \"A\\\\\"\\\\$x\\\\`Exec=rm\" \"100%%\"\n"), std::string::npos)
       << hostile;
+}
+
+// The desktop folder is made when it is missing; a shortcut written again
+// replaces the old one; a desktop that cannot be a folder is a failure.
+TEST(ShortcutTest, WritesTheLauncherOnTheDesktop) {
+  namespace fs = std::filesystem;
+  testing_support::EnsureApplication();
+  const fs::path desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
+  ASSERT_FALSE(desktop.empty());
+  fs::remove_all(desktop);
+  ASSERT_TRUE(CreateDesktopShortcut("Ann", "Klondike"));
+  const fs::path file = desktop / "Ann's Klondike.desktop";
+  ASSERT_TRUE(fs::is_regular_file(file));
+  EXPECT_NE(fs::status(file).permissions() & fs::perms::owner_exec, fs::perms::none);
+  ASSERT_TRUE(CreateDesktopShortcut("Ann", "Klondike"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(desktop), fs::directory_iterator()), 1);
+
+  fs::remove_all(desktop);
+  testing_support::WriteBytes(desktop, {'x'});
+  EXPECT_FALSE(CreateDesktopShortcut("Ann", "Klondike"));
+  fs::remove(desktop);
 }
 
 TEST(AcceleratorTest, TableMapsTheKeys) {
