@@ -12,6 +12,7 @@
 #include "gamelist/pictures.h"
 #include "graphics/display.h"
 #include "kestlib/random.h"
+#include "kestlib/registry.h"
 #include "kestlib/ui/controls.h"
 #include "kestlib/ui/listview.h"
 #include "kestlib/ui/menu.h"
@@ -349,26 +350,55 @@ void clGameList::Notify(clNotification& n) {
   }
 }
 
-void clGameList::PopupMenu() {
-  clMenu popup;
-  if (!popup.TryLoad(kRowMenu)) return;
+bool clGameList::FillRowMenu(clMenu& popup) const {
+  // The resource holds the menu as its one popup; its items are shown.
+  if (!popup.TryLoad(kRowMenu) || !popup.EnterSubmenu(0)) return false;
   const clListEntry* entry = RowEntry(Selection());
   const int view = Settings().view;
   popup.Enable(cmd::kNew, entry != nullptr);
   popup.Enable(cmd::kFindMatch, entry != nullptr);
   popup.Enable(cmd::kStatistics, entry != nullptr && !entry->IsEditor());
+  if (entry) popup.Insert(3, cmd::kFavorites, entry->favorite ? "Remove from Favorites" : "Add to Favorites");
   for (int v = 0; v < 4; ++v) popup.Check(cmd::kView1 + v, v == view);
   popup.Enable(cmd::kView5, view == 3);
-  const int command = popup.TrackPopup(Interface().MainWindow().Handle(), QCursor::pos());
+  return true;
+}
+
+void clGameList::RowCommand(int command) {
   switch (command) {
     case cmd::kNew: NewGame(); break;
     case cmd::kFindMatch: FindMatch(); break;
     case cmd::kStatistics: ShowStatistics(); break;
+    case cmd::kFavorites: ToggleFavorite(); break;
     case cmd::kView5: ResetColumns(); break;
     default:
       if (command >= cmd::kView1 && command < cmd::kView5) SetView(command - cmd::kView1);
       break;
   }
+}
+
+void clGameList::PopupMenu() {
+  clMenu popup;
+  if (!FillRowMenu(popup)) return;
+  RowCommand(popup.TrackPopup(Interface().MainWindow().Handle(), QCursor::pos()));
+}
+
+void clGameList::ToggleFavorite() {
+  const clListEntry* entry = RowEntry(Selection());
+  if (!entry) return;
+  const std::string name = entry->name;
+  const bool favorite = !entry->favorite;
+  clRegistryKey key;
+  if (Settings().CreateGameKey(name, key)) key.WriteBool("Favorite", favorite);
+  Rebuild();
+  // The same game stays selected when it is still listed.
+  for (int r = 0; r < RowCount(); ++r) {
+    if (RowEntry(r)->name == name) {
+      Select(r);
+      break;
+    }
+  }
+  Refresh();
 }
 
 void clGameList::ChangePlayer(const std::string& player) {

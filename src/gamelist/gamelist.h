@@ -58,6 +58,13 @@ class clGameList : public clGame {
   void ResetColumns();
   // Rebuilds the rows from the registry and the layout index.
   void Rebuild();
+  // The right-click menu of the selected row: Play, Rules, Statistics, the
+  // favourite mark and the views; false when the menu is not there.
+  bool FillRowMenu(clMenu& popup) const;
+  // A command chosen in that menu.
+  void RowCommand(int command);
+  // Marks the selected game a favourite, or no longer one.
+  void ToggleFavorite();
 
   // ---- what tests and the status look at
   int RowCount() const;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <set>
 
+#include "game/commands.h"
 #include "game/interface.h"
 #include "graphics/device.h"
 #include "graphics/display.h"
@@ -22,7 +23,9 @@
 #include "gamelist/layoutpreview.h"
 #include "gamelist_fixture.h"
 #include "kestlib/file.h"
+#include "kestlib/registry.h"
 #include "kestlib/ui/listview.h"
+#include "kestlib/ui/menu.h"
 #include "kestlib/ui/toolbar.h"
 #include "matching/ui/match.h"
 #include "matching/match_program.h"
@@ -163,6 +166,33 @@ TEST_F(Screen, ANewPlayersFavouritesThroughTheFavouritesButton) {
   }
   EXPECT_EQ(List().StatusText(), " 12 games");
   Screenshot("favourites");
+}
+
+// The right-click menu shows its items at once, and marks and unmarks the
+// selected game as a favourite.
+TEST_F(Screen, TheRowMenuAddsAndRemovesFavourites) {
+  const int row = RowOf("Sea Winds");
+  ASSERT_GE(row, 0);
+  ASSERT_TRUE(List().Select(row));
+  for (const bool favourite : {true, false}) {
+    clMenu popup;
+    ASSERT_TRUE(List().FillRowMenu(popup));
+    EXPECT_EQ(popup.CommandAt(0), cmd::kNew);
+    EXPECT_EQ(popup.CommandAt(1), cmd::kFindMatch);
+    EXPECT_EQ(popup.CommandAt(2), cmd::kStatistics);
+    EXPECT_EQ(popup.CommandAt(3), cmd::kFavorites);
+    EXPECT_EQ(popup.Text(cmd::kFavorites), favourite ? "Add to Favorites" : "Remove from Favorites");
+    List().RowCommand(cmd::kFavorites);
+    const int now = List().Selection();
+    ASSERT_GE(now, 0);
+    EXPECT_EQ(List().RowEntry(now)->name, "Sea Winds");
+    EXPECT_EQ(List().RowEntry(now)->favorite, favourite);
+    clRegistryKey key;
+    bool stored = !favourite;
+    ASSERT_TRUE(Settings().OpenGameKey("Sea Winds", key));
+    key.ReadBool("Favorite", stored);
+    EXPECT_EQ(stored, favourite);
+  }
 }
 
 TEST_F(Screen, EachFilterButtonShowsItsRowsAndAgainClearsTheSort) {
