@@ -457,6 +457,8 @@ void clInterface::AddStatusField(const std::string& sample) {
   int width = statusBar_ ? statusBar_->MeasureText(sample) : -1;
   const int extra = statusBar_ ? statusBar_->MeasureText("0 ") : -1;
   width = width < 0 || extra < 0 ? 96 : width + extra;
+  // Never narrower than the sample needs with the part's margins and frame.
+  if (statusBar_) width = std::max(width, statusBar_->PartWidth(sample));
   fieldWidths_[static_cast<std::size_t>(fieldCount_++)] = width;
 }
 

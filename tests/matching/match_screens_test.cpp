@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
+#include <QStatusBar>
 #include <QPushButton>
 
 #include "dialogs/finisheddialog.h"
@@ -156,6 +158,24 @@ TEST_F(Screens, StatisticsDialog) {
   EXPECT_TRUE(shown);
   EXPECT_FALSE(clockRan);
   EXPECT_TRUE(game->Timer().Running());
+}
+
+// Every status field shows its whole text, the widest game number too.
+TEST_F(Screens, StatusFieldsShowTheirWholeTexts) {
+  Start("Standard");
+  Interface().SetFirstStatusText("Game #1844069734*");
+  Pump();
+  QStatusBar* bar = Interface().MainWindow().Handle()->findChild<QStatusBar*>();
+  ASSERT_NE(bar, nullptr);
+  int shown = 0;
+  for (QLabel* part : bar->findChildren<QLabel*>()) {
+    if (part->text().isEmpty()) continue;
+    ++shown;
+    EXPECT_LE(part->fontMetrics().horizontalAdvance(part->text()), part->contentsRect().width())
+        << part->text().toStdString();
+  }
+  EXPECT_GE(shown, 3);
+  ShootMain("match-status-fields");
 }
 
 TEST_F(Screens, DiscardsWindow) {

@@ -10,6 +10,14 @@
 
 namespace {
 
+// Every part is a sunken label with a little room on both sides.
+void StylePart(QLabel* label) {
+  label->setTextFormat(Qt::PlainText);
+  label->setContentsMargins(4, 0, 4, 0);
+  label->setFrameShape(QFrame::StyledPanel);
+  label->setFrameShadow(QFrame::Sunken);
+}
+
 class StatusWidget : public QStatusBar {
  public:
   explicit StatusWidget(QWidget* parent) : QStatusBar(parent) {
@@ -31,10 +39,7 @@ class StatusWidget : public QStatusBar {
     int left = 0;
     for (std::size_t i = 0; i < edges.size(); ++i) {
       auto* label = new QLabel(this);
-      label->setTextFormat(Qt::PlainText);
-      label->setContentsMargins(4, 0, 4, 0);
-      label->setFrameShape(QFrame::StyledPanel);
-      label->setFrameShadow(QFrame::Sunken);
+      StylePart(label);
       if (i < texts.size()) label->setText(texts[i]);
       const bool last = edges[i] < 0;
       if (last) {
@@ -133,6 +138,15 @@ int clStatusBar::PartCount() const {
 int clStatusBar::MeasureText(const std::string& text) const {
   StatusWidget* bar = Widget(window_);
   return bar ? bar->fontMetrics().horizontalAdvance(QString::fromStdString(text)) : -1;
+}
+
+int clStatusBar::PartWidth(const std::string& text) const {
+  StatusWidget* bar = Widget(window_);
+  if (!bar) return -1;
+  QLabel probe(bar);
+  StylePart(&probe);
+  probe.setText(QString::fromStdString(text));
+  return probe.sizeHint().width();
 }
 
 bool clStatusBar::Destroy() {

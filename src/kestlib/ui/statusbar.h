@@ -29,6 +29,9 @@ class clStatusBar {
   int PartCount() const;
   // Text width in the bar's font (for measuring fields); -1 without a bar.
   int MeasureText(const std::string& text) const;
+  // The width of a part that shows `text` whole: the text, the part's
+  // margins and frame; -1 without a bar.
+  int PartWidth(const std::string& text) const;
   bool Destroy();
 
  private:
