@@ -145,11 +145,15 @@ void clCrazyQuiltRules::DealTiles(clRandom& random) {
   }
 }
 
-void clCrazyQuiltRules::LayOutDeal() {
+void clCrazyQuiltRules::ClearPlaces() {
   for (auto& column : quilt_) column.fill(-1);
   for (auto& pile : foundation_) pile.fill(-1);
   stock_.clear();
   waste_.clear();
+}
+
+void clCrazyQuiltRules::LayOutDeal() {
+  ClearPlaces();
   const int first = DealsBases() ? kBases : 0;
   for (int p = 0; p < first; ++p) PutOnFoundation(p, 0, p);
   for (int c = 0; c < kQuiltSize; ++c) {

@@ -91,6 +91,12 @@ class clCrazyQuiltRules : public clSolitaireRules {
   clCrazyQuiltRules(const clGameDescriptor& descriptor, clRandom& random);
   // Whether the deal starts the foundations with their 1s and 9s.
   virtual bool DealsBases() const { return true; }
+  // Board editing, used by the deal and the moves.
+  void ClearPlaces();
+  void PutInQuilt(int column, int row, int32_t id);
+  void PutOnFoundation(int pile, int level, int32_t id);
+  void PutInStock(int32_t id);
+  void PutOnWaste(int32_t id);
 
  private:
   static bool InQuilt(int column, int row) {
@@ -99,10 +105,6 @@ class clCrazyQuiltRules : public clSolitaireRules {
   bool FitsFrom(const clMove& move) const;
   bool IsRedealMove(const clMove& move) const;
   int32_t TakeFrom(const clLocation& from);
-  void PutInQuilt(int column, int row, int32_t id);
-  void PutOnFoundation(int pile, int level, int32_t id);
-  void PutInStock(int32_t id);
-  void PutOnWaste(int32_t id);
   void TurnWasteOver();
   void TurnStockBack();
   bool FoundationMove(int32_t id, const clLocation& from, clMove& move) const;

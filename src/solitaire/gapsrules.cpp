@@ -90,8 +90,12 @@ void clGapsRules::PutInCell(int column, int row, int32_t id) {
   t.z = 0.0;
 }
 
-void clGapsRules::LayOutDeal() {
+void clGapsRules::ClearGrid() {
   for (auto& column : grid_) column.fill(-1);
+}
+
+void clGapsRules::LayOutDeal() {
+  ClearGrid();
   const int32_t n = Descriptor().tileCount;
   for (int32_t i = 0; i < n; ++i) {
     clTile& t = MutableTile(i);

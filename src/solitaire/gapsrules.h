@@ -95,12 +95,14 @@ class clGapsRules : public clSolitaireRules {
   // A row's score.
   virtual int RowScore(int row) const;
   virtual std::vector<TileFace> Faces() const;
+  // Board editing, used by the deal and the moves.
+  void ClearGrid();
+  void PutInCell(int column, int row, int32_t id);
 
  private:
   bool InGrid(int column, int row) const { return column >= 0 && column < columns_ && row >= 0 && row < rows_; }
   bool IsTileMove(const clMove& move) const;
   bool IsRedealRecord(const clMove& move) const;
-  void PutInCell(int column, int row, int32_t id);
   void Redeal();
   void RedealShuffled();
   void RedealWithGaps();

@@ -111,13 +111,32 @@ void clPyramidRules::PutInStock(int32_t id) {
   t.z = 0.0;
 }
 
-void clPyramidRules::LayOutDeal() {
+void clPyramidRules::ClearPlaces() {
   for (auto& level : grid_) {
     for (auto& column : level) column.fill(-1);
   }
   BuildShape();
   hand_.fill(-1);
   stock_.clear();
+}
+
+void clPyramidRules::PutInPyramid(int x, int y, int z, int32_t id) {
+  grid_[z][x][y] = id;
+  clTile& t = MutableTile(id);
+  t.inPlay = true;
+  t.faceDown = false;
+  t.x = x + kOffsetX;
+  t.y = y;
+  t.z = z;
+}
+
+void clPyramidRules::UpdateMarks() {
+  UpdateAvailable();
+  UpdateClosed();
+}
+
+void clPyramidRules::LayOutDeal() {
+  ClearPlaces();
   for (int i = 0; i < kHand; ++i) PutInHand(i, i);
   for (int32_t id = kHand; id < Descriptor().tileCount; ++id) PutInStock(id);
   UpdateAvailable();
@@ -237,15 +256,8 @@ bool clPyramidRules::ApplyMove(const clMove& move) {
   const int x = move.to.Column(), y = move.to.Row(), z = move.to.Extra();
   const int hand = move.from.Index();
   hand_[hand] = -1;
-  grid_[z][x][y] = move.moveId;
-  clTile& t = MutableTile(move.moveId);
-  t.inPlay = true;
-  t.faceDown = false;
-  t.x = x + kOffsetX;
-  t.y = y;
-  t.z = z;
-  UpdateAvailable();
-  UpdateClosed();
+  PutInPyramid(x, y, z, move.moveId);
+  UpdateMarks();
   if (!stock_.empty()) {
     const int32_t id = stock_.back();
     stock_.pop_back();
@@ -262,7 +274,7 @@ bool clPyramidRules::UndoMove(const clMove& move, const clMoveList&) {
     return false;
   }
   const int x = to.Column(), y = to.Row(), z = to.Extra();
-  if (grid_[z][x][y] != move.moveId || !Uncovered(x, y, z)) return false;
+  if (grid_[z][x][y] != move.moveId) return false;
   const int hand = from.Index();
   if (hand_[hand] >= 0) {
     PutInStock(hand_[hand]);

@@ -81,6 +81,13 @@ class clPyramidRules : public clSolitaireRules {
   void SetShape(int x, int y, int z) { shape_[z][x][y] = true; }
   // Fills a square of a level, leaving out its corners when asked.
   void ShapeSquare(int z, int from, int to, bool corners);
+  // Board editing, used by the deal and the moves. After placing pyramid
+  // tiles by hand, UpdateMarks sets the available cells and closed tiles.
+  void ClearPlaces();
+  void PutInPyramid(int x, int y, int z, int32_t id);
+  void PutInHand(int i, int32_t id);
+  void PutInStock(int32_t id);
+  void UpdateMarks();
 
  private:
   static bool InGrid(int x, int y, int z) {
@@ -92,8 +99,6 @@ class clPyramidRules : public clSolitaireRules {
   void UpdateAvailable();
   void UpdateClosed();
   static void HandPlace(int i, double& x, double& y);
-  void PutInHand(int i, int32_t id);
-  void PutInStock(int32_t id);
   bool FirstCell(int32_t id, int hand, clMove& move) const;
   bool HitHand(clBoardPoint point, const clHitMetrics& metrics, int& hand) const;
   bool HitOther(clBoardPoint point, const clHitMetrics& metrics) const;
