@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "game/commands.h"
+
 namespace {
 
 constexpr double kPileX[12] = {1.5, 1.5, 1.5, 1.5, 5.5, 7.0, 8.5, 10.0, 14.0, 14.0, 14.0, 14.0};
@@ -581,6 +583,8 @@ std::vector<std::string> clCrazyQuiltRules::StatusTexts() const {
   std::snprintf(waste, sizeof waste, " waste: %d", static_cast<int>(waste_.size()));
   return {stock, waste, RedealText()};
 }
+
+std::vector<int> clCrazyQuiltRules::MenuRemovals() const { return {cmd::kAccept, cmd::kAutoMove, cmd::kAutoPlay}; }
 
 std::vector<std::string> clCrazyQuiltRules::StatusWidths() const {
   return {" stock: 000", " waste: 000", " no redeals"};

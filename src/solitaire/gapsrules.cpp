@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/commands.h"
+
 namespace {
 
 constexpr int kGapsColumns = 15;
@@ -470,6 +472,8 @@ std::vector<std::string> clGapsRules::StatusTexts() const {
   std::snprintf(text, sizeof text, " redeals: %d", redeals_ - Passes());
   return {text};
 }
+
+std::vector<int> clGapsRules::MenuRemovals() const { return {cmd::kAutoMove, cmd::kAutoPlay}; }
 
 std::vector<std::string> clGapsRules::StatusWidths() const { return {" redeals: 0"}; }
 

@@ -62,6 +62,8 @@ class clGapsRules : public clSolitaireRules {
   std::vector<clPlaceholder> Placeholders() const override;
   std::vector<std::string> StatusTexts() const override;
   std::vector<std::string> StatusWidths() const override;
+  // No automatic play.
+  std::vector<int> MenuRemovals() const override;
   std::vector<int32_t> MovedTiles(const clMove& move) const override;
   bool Destination(const clMove& move, double& x, double& y, double& z) const override;
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "game/commands.h"
+
 namespace {
 
 constexpr int kDx[4] = {-1, 1, 0, 0};  // left, right, up, down
@@ -192,7 +194,8 @@ bool clPyramidRules::IsLegalMove(const clMove& move) const {
   const int x = move.to.Column(), y = move.to.Row(), z = move.to.Extra();
   if (z > 0) {
     if (!CanBuildOn(x, y, z)) return false;
-    if (CanPair(tile, Tile(grid_[z - 1][x][y]))) return true;
+    const int32_t below = grid_[z - 1][x][y];
+    if (below >= 0 && CanPair(tile, Tile(below))) return true;
   } else {
     if (!available_[x][y]) return false;
     if (x == kCentre && y == kCentre) return true;
@@ -448,6 +451,8 @@ std::vector<std::string> clPyramidRules::StatusTexts() const {
   std::snprintf(text, sizeof text, " stock: %d", static_cast<int>(stock_.size()));
   return {text};
 }
+
+std::vector<int> clPyramidRules::MenuRemovals() const { return {cmd::kAccept, cmd::kAutoMove, cmd::kAutoPlay}; }
 
 std::vector<std::string> clPyramidRules::StatusWidths() const { return {" stock: 000"}; }
 

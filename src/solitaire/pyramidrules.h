@@ -57,6 +57,8 @@ class clPyramidRules : public clSolitaireRules {
   std::vector<clPlaceholder> Placeholders() const override;
   std::vector<std::string> StatusTexts() const override;
   std::vector<std::string> StatusWidths() const override;
+  // No automatic play, and no Deal in the menu (Enter still deals).
+  std::vector<int> MenuRemovals() const override;
   bool Destination(const clMove& move, double& x, double& y, double& z) const override;
 
   // Hooks of the family.

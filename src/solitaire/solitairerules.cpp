@@ -57,6 +57,7 @@ std::vector<int32_t> clSolitaireRules::DrawOrder() const {
 std::vector<clPlaceholder> clSolitaireRules::Placeholders() const { return {}; }
 std::vector<std::string> clSolitaireRules::StatusTexts() const { return {}; }
 std::vector<std::string> clSolitaireRules::StatusWidths() const { return {}; }
+std::vector<int> clSolitaireRules::MenuRemovals() const { return {}; }
 
 std::vector<int32_t> clSolitaireRules::MovedTiles(const clMove& move) const { return {move.moveId}; }
 

@@ -151,6 +151,8 @@ class clSolitaireRules {
   // The family's status fields after the score, and the texts that size them.
   virtual std::vector<std::string> StatusTexts() const;
   virtual std::vector<std::string> StatusWidths() const;
+  // Commands the game type takes out of its menus (none by default).
+  virtual std::vector<int> MenuRemovals() const;
   // The tiles a move carries (hidden at their origin while it animates),
   // the first one first, and where the first one ends up.
   virtual std::vector<int32_t> MovedTiles(const clMove& move) const;

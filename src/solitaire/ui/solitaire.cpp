@@ -215,6 +215,7 @@ void clSolitaire::PositionChanged() { ShowStatus(); }
 void clSolitaire::ClearTransient() { CancelDrag(); }
 
 void clSolitaire::UpdateGameMenus(clMenu& m) {
+  for (int command : rules_->MenuRemovals()) m.Delete(command);
   clMove move;
   m.Enable(cmd::kAccept, !paused_ && rules_->CanDeal());
   m.Enable(cmd::kAutoMove, !paused_ && rules_->FindAutoMove(move));
