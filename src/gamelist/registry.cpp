@@ -20,6 +20,11 @@ struct clRegistration {
 };
 
 constexpr clRegistration kRegistry[] = {
+    // Tile solitaire: the Crazy Quilt family.
+    {"crazyquilt", &CreateSolitaireGame},
+    {"indiancarpet", &CreateSolitaireGame},
+    {"japaneserug", &CreateSolitaireGame},
+    {"carpark", &CreateSolitaireGame},
     // Tile solitaire: the Klondike family.
     {"klondike", &CreateSolitaireGame},
     {"strictklondike", &CreateSolitaireGame},
@@ -28,6 +33,18 @@ constexpr clRegistration kRegistry[] = {
     {"longklondike", &CreateSolitaireGame},
     {"looseklondike", &CreateSolitaireGame},
     {"freeklondike", &CreateSolitaireGame},
+    // Tile solitaire: the Gaps and Pyramid families.
+    {"gaps", &CreateSolitaireGame},
+    {"montana", &CreateSolitaireGame},
+    {"simplegaps", &CreateSolitaireGame},
+    {"valetparking", &CreateSolitaireGame},
+    {"freeparking", &CreateSolitaireGame},
+    {"slidegaps", &CreateSolitaireGame},
+    {"compulsivegaps", &CreateSolitaireGame},
+    {"pyramid", &CreateSolitaireGame},
+    {"pyramidcomplete", &CreateSolitaireGame},
+    {"continuouspyramid", &CreateSolitaireGame},
+    {"easypyramid", &CreateSolitaireGame},
     // Tile puzzles: the Four Rivers and Pelmanism families.
     {"fourrivers", &CreatePuzzleGame},
     {"shisensho", &CreatePuzzleGame},

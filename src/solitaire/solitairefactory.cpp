@@ -2,7 +2,10 @@
 
 #include <strings.h>
 
+#include "solitaire/crazyquiltrules.h"
+#include "solitaire/gapsrules.h"
 #include "solitaire/klondikerules.h"
+#include "solitaire/pyramidrules.h"
 
 namespace {
 
@@ -17,6 +20,10 @@ std::unique_ptr<clSolitaireRules> Make(clRandom& random) {
 }
 
 const clRulesEntry kGames[] = {
+    {&clCrazyQuiltRules::kDescriptor, &Make<clCrazyQuiltRules>},
+    {&clIndianCarpetRules::kDescriptor, &Make<clIndianCarpetRules>},
+    {&clJapaneseRugRules::kDescriptor, &Make<clJapaneseRugRules>},
+    {&clCarParkRules::kDescriptor, &Make<clCarParkRules>},
     {&clKlondikeRules::kDescriptor, &Make<clKlondikeRules>},
     {&clStrictKlondikeRules::kDescriptor, &Make<clStrictKlondikeRules>},
     {&clKlondikeDealThreeRules::kDescriptor, &Make<clKlondikeDealThreeRules>},
@@ -24,6 +31,17 @@ const clRulesEntry kGames[] = {
     {&clLongKlondikeRules::kDescriptor, &Make<clLongKlondikeRules>},
     {&clLooseKlondikeRules::kDescriptor, &Make<clLooseKlondikeRules>},
     {&clFreeKlondikeRules::kDescriptor, &Make<clFreeKlondikeRules>},
+    {&clGapsRules::kDescriptor, &Make<clGapsRules>},
+    {&clMontanaRules::kDescriptor, &Make<clMontanaRules>},
+    {&clSimpleGapsRules::kDescriptor, &Make<clSimpleGapsRules>},
+    {&clValetParkingRules::kDescriptor, &Make<clValetParkingRules>},
+    {&clFreeParkingRules::kDescriptor, &Make<clFreeParkingRules>},
+    {&clSlideGapsRules::kDescriptor, &Make<clSlideGapsRules>},
+    {&clCompulsiveGapsRules::kDescriptor, &Make<clCompulsiveGapsRules>},
+    {&clPyramidRules::kDescriptor, &Make<clPyramidRules>},
+    {&clPyramidCompleteRules::kDescriptor, &Make<clPyramidCompleteRules>},
+    {&clContinuousPyramidRules::kDescriptor, &Make<clContinuousPyramidRules>},
+    {&clEasyPyramidRules::kDescriptor, &Make<clEasyPyramidRules>},
 };
 
 const clRulesEntry* Find(const std::string& nameOrKey) {

@@ -69,6 +69,9 @@ struct clHitMetrics {
   double depthY = 0.0;
   double marginX = 0.0;
   double marginY = 0.0;
+  // Tile height over tile width in pixels: a face turned a quarter is
+  // aspect tile widths wide and 1 / aspect tile heights high.
+  double aspect = 1.0;
 };
 
 // What a button press at a point means.
@@ -138,6 +141,8 @@ class clSolitaireRules {
   virtual clClick DoubleClickMove(clBoardPoint point, const clHitMetrics& metrics, clMove& move) const;
   virtual bool TargetMove(clBoardPoint point, const clHitMetrics& metrics, clMove& move);
   virtual bool DealMove(clMove& move) const;
+  // Whether a move the Deal command gives is a redeal (the block sound).
+  virtual bool IsRedeal(const clMove& move) const;
 
   // What the screen shows.
   // Tile ids in the order they are drawn (later ones on top).

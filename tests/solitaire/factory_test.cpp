@@ -1,7 +1,10 @@
 // Game types by the names and keys of the game table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "solitaire/klondikerules.h"
 #include "solitaire/solitairefactory.h"
@@ -24,11 +27,15 @@ TEST(SolitaireFactory, EveryKlondikeVariantByNameOrKey) {
       {"Loose Klondike", "looseklondike", 132, 1025},
       {"Free Klondike", "freeklondike", 132, 1026},
   };
-  ASSERT_EQ(SolitaireGames().size(), std::size(cases));
+  // The Klondike rows in the game table's order, among the other families.
+  const std::vector<const clGameDescriptor*> games = SolitaireGames();
+  const auto first = std::find(games.begin(), games.end(), FindSolitaireGame("klondike"));
+  ASSERT_LE(std::distance(first, games.end()), static_cast<std::ptrdiff_t>(games.size()));
+  ASSERT_GE(std::distance(first, games.end()), static_cast<std::ptrdiff_t>(std::size(cases)));
   clRandom random;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
-    EXPECT_STREQ(SolitaireGames()[i]->name, c.name);
+    EXPECT_STREQ(first[static_cast<std::ptrdiff_t>(i)]->name, c.name);
     std::string upper = c.key;
     for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     for (const std::string& asked : {std::string(c.name), std::string(c.key), upper}) {

@@ -112,7 +112,9 @@ TEST(KlondikeRobust, HostileRecordsNeverBreakTheBoard) {
     clRandom random, g;
     g.Seed(4242);
     auto rules = CreateSolitaireRules(game->key, random);
-    auto& k = static_cast<clKlondikeRules&>(*rules);
+    auto* klondike = dynamic_cast<clKlondikeRules*>(rules.get());
+    if (!klondike) continue;  // another family
+    auto& k = *klondike;
     k.Deal(17);
     const std::string fresh = klondike_search::Key(k);
     clMoveList history;

@@ -292,7 +292,7 @@ void clSolitaire::Accept() {
     Play(gamesound::kError);
     return;
   }
-  if (move.to.kind == clLocation::kStock) Play(gamesound::kBlock);
+  if (rules_->IsRedeal(move)) Play(gamesound::kBlock);
   MakeMove(move, (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0);
 }
 
@@ -313,7 +313,7 @@ clBoardPoint clSolitaire::ToBoard(int x, int y) const {
 clHitMetrics clSolitaire::Metrics() const {
   const clDisplay& d = GameDisplay();
   const double w = std::max(d.TileWidth(), 1), h = std::max(d.TileHeight(), 1);
-  return {d.DepthX() / w, d.DepthY() / h, 2.0 / w, 2.0 / h};
+  return {d.DepthX() / w, d.DepthY() / h, 2.0 / w, 2.0 / h, h / w};
 }
 
 void clSolitaire::CancelDrag() {
