@@ -2,7 +2,9 @@
 
 #include <strings.h>
 
+#include "solitaire/freecellrules.h"
 #include "solitaire/klondikerules.h"
+#include "solitaire/spiderrules.h"
 
 namespace {
 
@@ -24,6 +26,16 @@ const clRulesEntry kGames[] = {
     {&clLongKlondikeRules::kDescriptor, &Make<clLongKlondikeRules>},
     {&clLooseKlondikeRules::kDescriptor, &Make<clLooseKlondikeRules>},
     {&clFreeKlondikeRules::kDescriptor, &Make<clFreeKlondikeRules>},
+    {&clFreeCellRules::kDescriptor, &Make<clFreeCellRules>},
+    {&clLongFreeCellRules::kDescriptor, &Make<clLongFreeCellRules>},
+    {&clSeaTowersRules::kDescriptor, &Make<clSeaTowersRules>},
+    {&clSeaBreezeRules::kDescriptor, &Make<clSeaBreezeRules>},
+    {&clSeaWindsRules::kDescriptor, &Make<clSeaWindsRules>},
+    {&clSeaLevelRules::kDescriptor, &Make<clSeaLevelRules>},
+    {&clSeaCellRules::kDescriptor, &Make<clSeaCellRules>},
+    {&clSpiderRules::kDescriptor, &Make<clSpiderRules>},
+    {&clShortSpiderRules::kDescriptor, &Make<clShortSpiderRules>},
+    {&clLongSpiderRules::kDescriptor, &Make<clLongSpiderRules>},
 };
 
 const clRulesEntry* Find(const std::string& nameOrKey) {

@@ -45,6 +45,7 @@ bool clSolitaireRules::DropMove(const clPickUp&, clBoardPoint, const clHitMetric
 clClick clSolitaireRules::DoubleClickMove(clBoardPoint, const clHitMetrics&, clMove&) const { return clClick::kMissed; }
 bool clSolitaireRules::TargetMove(clBoardPoint, const clHitMetrics&, clMove&) { return false; }
 bool clSolitaireRules::DealMove(clMove&) const { return false; }
+bool clSolitaireRules::StockClickMove(clMove& move, clRefusal&) const { return CanDeal() && DealMove(move); }
 
 std::vector<int32_t> clSolitaireRules::DrawOrder() const {
   std::vector<int32_t> ids;

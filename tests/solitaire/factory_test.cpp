@@ -24,7 +24,7 @@ TEST(SolitaireFactory, EveryKlondikeVariantByNameOrKey) {
       {"Loose Klondike", "looseklondike", 132, 1025},
       {"Free Klondike", "freeklondike", 132, 1026},
   };
-  ASSERT_EQ(SolitaireGames().size(), std::size(cases));
+  ASSERT_GE(SolitaireGames().size(), std::size(cases));
   clRandom random;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
@@ -48,7 +48,7 @@ TEST(SolitaireFactory, EveryKlondikeVariantByNameOrKey) {
       EXPECT_EQ(FindSolitaireGame(asked), &d);
     }
   }
-  EXPECT_EQ(CreateSolitaireRules("FreeCell", random), nullptr);
+  EXPECT_EQ(CreateSolitaireRules("Solitaire", random), nullptr);
   EXPECT_EQ(CreateSolitaireRules("", random), nullptr);
   EXPECT_EQ(FindSolitaireGame("klondike "), nullptr);
 }

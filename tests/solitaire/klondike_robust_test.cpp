@@ -112,6 +112,7 @@ TEST(KlondikeRobust, HostileRecordsNeverBreakTheBoard) {
     clRandom random, g;
     g.Seed(4242);
     auto rules = CreateSolitaireRules(game->key, random);
+    if (!dynamic_cast<clKlondikeRules*>(rules.get())) continue;  // other families have their own
     auto& k = static_cast<clKlondikeRules&>(*rules);
     k.Deal(17);
     const std::string fresh = klondike_search::Key(k);
