@@ -21,7 +21,7 @@ struct Won {
 };
 
 // Deals the searches win within their budgets.
-constexpr Won kWonDeals[] = {{"freecell", 1}, {"seatowers", 4}, {"seacell", 2}, {"longspider", 1}};
+constexpr Won kWonDeals[] = {{"freecell", 1}, {"seatowers", 4}, {"seacell", 2}, {"shortspider", 4}};
 constexpr std::size_t kBudget = 60000;
 
 std::vector<clMove> Search(const std::string& key, int32_t number) {
@@ -41,7 +41,7 @@ std::vector<clMove> Search(const std::string& key, int32_t number) {
     r.Deal(number);
     return freecell_search::FindWin(r, kBudget);
   }
-  clLongSpiderRules r(random);
+  clShortSpiderRules r(random);
   r.Deal(number);
   return spider_search::FindWin(r, kBudget);
 }
