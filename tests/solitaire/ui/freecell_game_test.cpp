@@ -144,7 +144,7 @@ TEST_F(FamilyScreens, EveryGameStartsDragsUndoesSavesAndReopens) {
     const std::vector<TileState> opening = State(*game);
     // Hints up to the first move that lands on a column or in a cell.
     clMove move;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 40; ++i) {
       auto probe = game->Rules().Clone();
       ASSERT_TRUE(probe->FindHint(move)) << i;
       if (move.to.kind == clLocation::kTableau || move.to.kind == clLocation::kFreeCell) break;
