@@ -45,6 +45,17 @@ constexpr clRegistration kRegistry[] = {
     {"pyramidcomplete", &CreateSolitaireGame},
     {"continuouspyramid", &CreateSolitaireGame},
     {"easypyramid", &CreateSolitaireGame},
+    // Tile solitaire: the FreeCell, Sea Towers and Spider families.
+    {"freecell", &CreateSolitaireGame},
+    {"longfreecell", &CreateSolitaireGame},
+    {"seatowers", &CreateSolitaireGame},
+    {"seabreeze", &CreateSolitaireGame},
+    {"seawinds", &CreateSolitaireGame},
+    {"sealevel", &CreateSolitaireGame},
+    {"seacell", &CreateSolitaireGame},
+    {"spider", &CreateSolitaireGame},
+    {"shortspider", &CreateSolitaireGame},
+    {"longspider", &CreateSolitaireGame},
     // Tile puzzles: the Four Rivers and Pelmanism families.
     {"fourrivers", &CreatePuzzleGame},
     {"shisensho", &CreatePuzzleGame},

@@ -6,6 +6,9 @@
 #include "solitaire/gapsrules.h"
 #include "solitaire/klondikerules.h"
 #include "solitaire/pyramidrules.h"
+#include "solitaire/freecellrules.h"
+#include "solitaire/klondikerules.h"
+#include "solitaire/spiderrules.h"
 
 namespace {
 
@@ -42,6 +45,16 @@ const clRulesEntry kGames[] = {
     {&clPyramidCompleteRules::kDescriptor, &Make<clPyramidCompleteRules>},
     {&clContinuousPyramidRules::kDescriptor, &Make<clContinuousPyramidRules>},
     {&clEasyPyramidRules::kDescriptor, &Make<clEasyPyramidRules>},
+    {&clFreeCellRules::kDescriptor, &Make<clFreeCellRules>},
+    {&clLongFreeCellRules::kDescriptor, &Make<clLongFreeCellRules>},
+    {&clSeaTowersRules::kDescriptor, &Make<clSeaTowersRules>},
+    {&clSeaBreezeRules::kDescriptor, &Make<clSeaBreezeRules>},
+    {&clSeaWindsRules::kDescriptor, &Make<clSeaWindsRules>},
+    {&clSeaLevelRules::kDescriptor, &Make<clSeaLevelRules>},
+    {&clSeaCellRules::kDescriptor, &Make<clSeaCellRules>},
+    {&clSpiderRules::kDescriptor, &Make<clSpiderRules>},
+    {&clShortSpiderRules::kDescriptor, &Make<clShortSpiderRules>},
+    {&clLongSpiderRules::kDescriptor, &Make<clLongSpiderRules>},
 };
 
 const clRulesEntry* Find(const std::string& nameOrKey) {

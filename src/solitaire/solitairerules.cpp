@@ -46,6 +46,7 @@ clClick clSolitaireRules::DoubleClickMove(clBoardPoint, const clHitMetrics&, clM
 bool clSolitaireRules::TargetMove(clBoardPoint, const clHitMetrics&, clMove&) { return false; }
 bool clSolitaireRules::DealMove(clMove&) const { return false; }
 bool clSolitaireRules::IsRedeal(const clMove& move) const { return move.to.kind == clLocation::kStock; }
+bool clSolitaireRules::StockClickMove(clMove& move, clRefusal&) const { return CanDeal() && DealMove(move); }
 
 std::vector<int32_t> clSolitaireRules::DrawOrder() const {
   std::vector<int32_t> ids;

@@ -34,6 +34,9 @@
 //                 (no tile there: treat it as a button down).
 //   right click   TargetMove: a move to any legal place, else error sound.
 //   Deal command  DealMove: stock to waste, or the redeal; false: error.
+//   stock click   StockClickMove: the Deal command's move unless a family
+//                 deals on a click where the command would not (clRefusal
+//                 then says why not).
 // Every move these give is legal; the screen records it, plays it and runs
 // automatic play with FindAutoMove. While a drag lasts the screen leaves the
 // dragged tiles out of its drawing; the board itself changes only by moves.
@@ -83,6 +86,13 @@ struct clPickUp {
 };
 
 enum class clClick { kMissed, kRefused, kMove };
+
+// Why a click on the stock made no deal: a status bar text and a message
+// for the player (either may be empty).
+struct clRefusal {
+  std::string status;
+  std::string message;
+};
 
 // An empty-place mark: interface image number at a board position.
 struct clPlaceholder {
@@ -143,6 +153,11 @@ class clSolitaireRules {
   virtual bool DealMove(clMove& move) const;
   // Whether a move the Deal command gives is a redeal (the block sound).
   virtual bool IsRedeal(const clMove& move) const;
+  // A click on the stock place (kDeal): the deal it makes, else false with
+  // what to tell the player. By default the Deal command's move.
+  virtual bool StockClickMove(clMove& move, clRefusal& refusal) const;
+  // Whether a move plays the block sound before the tile sound.
+  virtual bool PlaysBlock(const clMove& move) const { return IsRedeal(move); }
 
   // What the screen shows.
   // Tile ids in the order they are drawn (later ones on top).

@@ -55,7 +55,7 @@ TEST(SolitaireFactory, EveryKlondikeVariantByNameOrKey) {
       EXPECT_EQ(FindSolitaireGame(asked), &d);
     }
   }
-  EXPECT_EQ(CreateSolitaireRules("FreeCell", random), nullptr);
+  EXPECT_EQ(CreateSolitaireRules("Solitaire", random), nullptr);
   EXPECT_EQ(CreateSolitaireRules("", random), nullptr);
   EXPECT_EQ(FindSolitaireGame("klondike "), nullptr);
 }

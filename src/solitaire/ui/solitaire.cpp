@@ -292,7 +292,21 @@ void clSolitaire::Accept() {
     Play(gamesound::kError);
     return;
   }
-  if (rules_->IsRedeal(move)) Play(gamesound::kBlock);
+  if (rules_->PlaysBlock(move)) Play(gamesound::kBlock);
+  MakeMove(move, (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0);
+}
+
+// A click on the stock deals as the Deal command does, or tells why not.
+void clSolitaire::StockClick() {
+  clMove move;
+  clRefusal refusal;
+  if (!rules_->StockClickMove(move, refusal)) {
+    if (!refusal.status.empty()) Interface().SetFirstStatusText(refusal.status);
+    Play(gamesound::kError);
+    if (!refusal.message.empty()) Services().tell(refusal.message);
+    return;
+  }
+  if (rules_->PlaysBlock(move)) Play(gamesound::kBlock);
   MakeMove(move, (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0);
 }
 
@@ -335,7 +349,7 @@ void clSolitaire::LeftButtonDown(int x, int y) {
       rules_->Spread(pick.origin);
       DrawBoard();
       break;
-    case clPickUp::kDeal: Accept(); break;
+    case clPickUp::kDeal: StockClick(); break;
     case clPickUp::kDrag: drag_ = pick; break;
   }
 }

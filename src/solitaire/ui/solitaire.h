@@ -74,6 +74,7 @@ class clSolitaire : public clBoardGame {
   clHitMetrics Metrics() const;
   void PlayMove(const clMove& move);
   void AfterMove(bool holdAutoPlay);
+  void StockClick();
   void CancelDrag();
   void DrawTiles(bool skipDragged);
   bool IsDragged(int32_t id) const;
