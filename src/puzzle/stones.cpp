@@ -108,6 +108,18 @@ bool clThrowingStones::CanPlaceStone(int32_t tile, int32_t column, int32_t row) 
   return LooseRule(tile, column, row, true);
 }
 
+void clStones::PutOnGrid(int32_t tile, int32_t column, int32_t row) {
+  if (!ValidId(tile) || !InGrid(column, row)) return;
+  std::replace(grid_.begin(), grid_.end(), tile, -1);
+  grid_[static_cast<std::size_t>(Cell(column, row))] = tile;
+  clTile& t = TileRef(tile);
+  t.inPlay = true;
+  t.faceDown = false;
+  t.x = column;
+  t.y = row + 2;
+  t.z = 0;
+}
+
 // --- The deal ---
 
 void clStones::ChooseFaces(std::vector<TileFace>& faces) {

@@ -100,6 +100,9 @@ class clStones : public clPuzzleRules {
   // The two rules the variants combine.
   bool StrictRule(int32_t tile, int32_t column, int32_t row, bool isolatedAllowed) const;
   bool LooseRule(int32_t tile, int32_t column, int32_t row, bool isolatedAllowed) const;
+  // Sets a position up by hand: the tile leaves its grid cell (if any) for
+  // cell (column, row), face up; the stock is left as it is.
+  void PutOnGrid(int32_t tile, int32_t column, int32_t row);
 
  private:
   void Deal();

@@ -399,7 +399,8 @@ int32_t clWall::SelectGroup(const clWallCell& cell) {
   return static_cast<int32_t>(group.size());
 }
 
-bool clWall::Remove(const clWallCell& cell, clMoveList& history) {
+bool clWall::Remove(const clWallCell& where, clMoveList& history) {
+  const clWallCell cell = where;
   ClearSelection();
   if (Group(cell).size() < 2) return false;
   history.AppendMove(0, clLocation::Tableau(cell.column, cell.row, cell.layer), clLocation::Empty());
@@ -421,7 +422,8 @@ clWallClick clWall::Click(int32_t tile, clMoveList& history) {
 
 bool clWall::Accept(clMoveList& history) {
   if (!CanAccept()) return false;
-  return Remove(selection_, history);
+  const clWallCell cell = selection_;  // Remove clears the selection
+  return Remove(cell, history);
 }
 
 bool clWall::Hint() {
