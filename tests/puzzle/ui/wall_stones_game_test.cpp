@@ -176,7 +176,8 @@ TEST_F(WallStones, AStonesGameEndsInALossWithoutShuffle) {
     ASSERT_FALSE(cells.empty());
     const std::size_t before = game->History().End();
     ClickCell(*game, cells.front());
-    ASSERT_EQ(game->History().End(), before + 1);
+    // (A finished game has emptied its history.)
+    if (record.results.empty()) ASSERT_EQ(game->History().End(), before + 1);
   }
   ASSERT_EQ(record.results.size(), 1u);
   if (record.results[0].caption == "Loss") {
