@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "game/boardview.h"
+#include "game/commands.h"
 #include "game/interface.h"
 #include "graphics/display.h"
+#include "kestlib/ui/menu.h"
 #include "puzzle/stones.h"
 
 namespace {
@@ -105,4 +107,11 @@ void clStonesScreen::LeftButtonDown(int x, int y) {
   cellsShown_ = false;
   DrawBoard();
   Moved();
+}
+
+// Stones has no shuffle and nothing to accept.
+void clStonesScreen::UpdateGameMenus(clMenu& menu) {
+  clPuzzle::UpdateGameMenus(menu);
+  menu.Enable(cmd::kShuffle, false);
+  menu.Enable(cmd::kAccept, false);
 }

@@ -25,6 +25,7 @@ class clStonesScreen : public clPuzzle {
   void ClearTransient() override { cellsShown_ = false; }
   void DrawUnder() override;
   void DrawOver() override;
+  void UpdateGameMenus(clMenu& menu) override;
 
  private:
   void SetUpDisplay();

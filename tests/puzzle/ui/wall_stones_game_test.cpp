@@ -177,7 +177,9 @@ TEST_F(WallStones, AStonesGameEndsInALossWithoutShuffle) {
     const std::size_t before = game->History().End();
     ClickCell(*game, cells.front());
     // (A finished game has emptied its history.)
-    if (record.results.empty()) ASSERT_EQ(game->History().End(), before + 1);
+    if (record.results.empty()) {
+      ASSERT_EQ(game->History().End(), before + 1);
+    }
   }
   ASSERT_EQ(record.results.size(), 1u);
   if (record.results[0].caption == "Loss") {
