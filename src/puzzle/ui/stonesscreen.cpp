@@ -25,9 +25,18 @@ clStones& clStonesScreen::Stones() { return static_cast<clStones&>(Rules()); }
 void clStonesScreen::SetUpDisplay() {
   clDisplay& display = GameDisplay();
   for (int i = 0; i < 6; ++i) display.SetOverlay(i + 1, kColours[i], kStrength);
-  // A set of 36 faces has no face 35: the deals choose among 36.
-  const clTileSetInfo* set = display.SetInUse();
+  TakeSetKind();
+}
+
+// A set of 36 faces has no face 35: the deals choose among 36.
+void clStonesScreen::TakeSetKind() {
+  const clTileSetInfo* set = GameDisplay().SetInUse();
   Stones().SetShortSet(set && set->type == kTileSetAbstract);
+}
+
+void clStonesScreen::DealPosition() {
+  TakeSetKind();
+  clPuzzle::DealPosition();
 }
 
 bool clStonesScreen::SetUp() {

@@ -22,6 +22,8 @@ class clStonesScreen : public clPuzzle {
  protected:
   bool SetUp() override;
   bool PlayerChanged() override;
+  // A new deal takes the kind of tile set in use now; replays keep it.
+  void DealPosition() override;
   void ClearTransient() override { cellsShown_ = false; }
   void DrawUnder() override;
   void DrawOver() override;
@@ -29,6 +31,7 @@ class clStonesScreen : public clPuzzle {
 
  private:
   void SetUpDisplay();
+  void TakeSetKind();
   void HideCells();
 
   bool cellsShown_ = false;

@@ -39,9 +39,19 @@ void clWallScreen::SetUpDisplay() {
   // The flat Great Walls have five kinds at most, the others four.
   const int colours = Groups() && Board().Shape().layers == 1 ? 5 : 4;
   for (int i = 0; i < colours; ++i) display.SetOverlay(i + 1, kColours[i], kStrength);
-  const clTileSetInfo* set = display.SetInUse();
-  Board().SetShortSet(set && set->type == kTileSetAbstract);
+  TakeSetKind();
   Board().SetShading(ReadShading());
+}
+
+// A set of 36 faces has no face 35: the deals choose among 36.
+void clWallScreen::TakeSetKind() {
+  const clTileSetInfo* set = GameDisplay().SetInUse();
+  Board().SetShortSet(set && set->type == kTileSetAbstract);
+}
+
+void clWallScreen::DealPosition() {
+  TakeSetKind();
+  clPuzzle::DealPosition();
 }
 
 bool clWallScreen::SetUp() {

@@ -33,12 +33,15 @@ class clWallScreen : public clPuzzle {
  protected:
   bool SetUp() override;
   bool PlayerChanged() override;
+  // A new deal takes the kind of tile set in use now; replays keep it.
+  void DealPosition() override;
   bool Selected(int32_t id) const override;
   void ClearTransient() override;
   int UndoSound(const clMove& move) const override;
 
  private:
   void SetUpDisplay();
+  void TakeSetKind();
   bool ReadShading() const;
   // After the rules took tiles off: shows the stages, then the board.
   void ShowRemoval(const std::vector<clTile>& before);
