@@ -330,6 +330,51 @@ TEST_F(WallStones, WaterfallSavesReloadsAndRefusesAForgedRecord) {
   EXPECT_EQ(record.tells.size(), 1u);
 }
 
+// A Stones game saved after a few placements loads to the same board and
+// undoes through it; a placement forged onto a taken cell is refused.
+TEST_F(WallStones, StonesSavesReloadsAndRefusesAForgedRecord) {
+  clStonesScreen* game = Start<clStonesScreen>("Small Stones", 14);
+  ASSERT_NE(game, nullptr);
+  std::vector<std::vector<int>> seen = {Looks(*game)};
+  for (int i = 0; i < 4; ++i) {
+    const std::vector<clGridPoint> cells = game->Stones().LegalCells();
+    ASSERT_FALSE(cells.empty());
+    ClickCell(*game, cells.back());
+    seen.push_back(Looks(*game));
+  }
+  ASSERT_EQ(game->History().End(), 4u);
+  auto places = [&] {
+    std::vector<double> xy;
+    for (const clTile& t : game->Rules().Tiles()) {
+      xy.push_back(t.x);
+      xy.push_back(t.y);
+    }
+    return xy;
+  };
+  const std::vector<double> placed = places();
+  const std::filesystem::path file = testing_support::ScratchFolder("stones-save") / "smallstones.tsln";
+  ASSERT_TRUE(game->Save(file.string()));
+  Settings().gameNumber = 3;
+  game->RestartGame();
+  ASSERT_TRUE(game->Load(file.string()));
+  EXPECT_EQ(places(), placed);
+  EXPECT_EQ(game->Stones().Score(), 5 + 4);
+  game->Undo();
+  EXPECT_EQ(game->Stones().Score(), 5 + 3);
+
+  clGameFile saved = game->SavedFile();
+  clMoveList forged;
+  const auto first = static_cast<int32_t>(game->Stones().Stock().size()) - 1;
+  forged.AppendMove(0, clLocation::Stock(first), clLocation::Tableau(0, 0, 0));  // a start tile's cell
+  saved.history.CopyFrom(forged);
+  testing_support::WriteBytes(file, gamefile::Serialize(saved, clPuzzleCodec(game->Rules())));
+  Settings().gameNumber = 14;
+  game->RestartGame();
+  EXPECT_FALSE(game->Load(file.string()));
+  EXPECT_EQ(game->History().End(), 0u);
+  EXPECT_EQ(record.tells.size(), 1u);
+}
+
 TEST_F(WallStones, EveryGameTypeStartsAndIsDrawn) {
   const char* names[] = {"Great Wall",   "Hard Wall",       "Easy Wall",       "Waterfall",
                          "Cumberland",   "Wall Pairs",      "MahJongg Stones", "Loose Stones",
