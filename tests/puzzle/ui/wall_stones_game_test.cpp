@@ -253,6 +253,7 @@ TEST_F(WallStones, WallClicksSelectAndTakeGroups) {
     break;
   }
   EXPECT_EQ(game->History().End(), 2u);
+  Shoot("puzzle-greatwall-taken");
   game->Undo();
   game->Undo();
   EXPECT_EQ(wall->Removed(), 0);
@@ -315,6 +316,7 @@ TEST_F(WallStones, WaterfallSavesReloadsAndRefusesAForgedRecord) {
   game->RestartGame();
   ASSERT_TRUE(game->Load(file.string()));
   EXPECT_EQ(Looks(*game), after);
+  Shoot("puzzle-waterfall-played");
   game->Undo();
   EXPECT_EQ(Looks(*game), shuffled);
   game->Redo();
