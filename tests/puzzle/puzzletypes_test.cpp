@@ -108,7 +108,9 @@ TEST(PuzzleTypesTest, LastGameNumberDealsEveryType) {
     auto rules = CreatePuzzleRules(type->key, random);
     rules->Rebuild(2147483647, clMoveList());
     EXPECT_EQ(rules->GameNumber(), 2147483647);
-    if (rules->IsWinnableDeal()) EXPECT_EQ(rules->CheckState().state, clPuzzleCheck::kPlaying);
+    if (rules->IsWinnableDeal()) {
+      EXPECT_EQ(rules->CheckState().state, clPuzzleCheck::kPlaying);
+    }
     std::set<std::tuple<double, double, double>> places;
     for (const clTile& t : rules->Tiles()) {
       EXPECT_TRUE(t.inPlay);

@@ -118,7 +118,9 @@ TEST(WallDealTest, KindsOfDistinctClassesLaidOutInGridOrder) {
       }
       for (const auto& [kind, count] : perKind) {
         EXPECT_GE(count, 2);
-        if (std::string(key) == "wallpairs") EXPECT_EQ(count % 2, 0);
+        if (std::string(key) == "wallpairs") {
+          EXPECT_EQ(count % 2, 0);
+        }
       }
       // The same number deals the same again.
       const std::vector<int> faces = Faces(*rules);
