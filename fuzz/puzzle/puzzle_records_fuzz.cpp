@@ -49,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const clMove& b = reread.At(i);
     if (a.isPair != b.isPair || a.isMove != b.isMove || (a.isPair && (a.tileA != b.tileA || a.tileB != b.tileB)))
       std::abort();
+    // Placements and removals keep their places (the destination is empty
+    // for a removal).
+    if (a.isMove && !(a.from == b.from && a.to == b.to)) std::abort();
   }
 
   const bool accepted = rules->CheckLoaded(number, history);

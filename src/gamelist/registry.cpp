@@ -68,6 +68,19 @@ constexpr clRegistration kRegistry[] = {
     {"bigpelmanism", &CreatePuzzleGame},
     {"smallpelmanism", &CreatePuzzleGame},
     {"pelmanismpairs", &CreatePuzzleGame},
+    // Tile puzzles: the Wall, Waterfall and Stones families.
+    {"greatwall", &CreatePuzzleGame},
+    {"hardwall", &CreatePuzzleGame},
+    {"easywall", &CreatePuzzleGame},
+    {"waterfall", &CreatePuzzleGame},
+    {"cumberland", &CreatePuzzleGame},
+    {"wallpairs", &CreatePuzzleGame},
+    {"stones", &CreatePuzzleGame},
+    {"loosestones", &CreatePuzzleGame},
+    {"freestones", &CreatePuzzleGame},
+    {"throwingstones", &CreatePuzzleGame},
+    {"smallstones", &CreatePuzzleGame},
+    {"tinypebbles", &CreatePuzzleGame},
 };
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include "puzzle/fourrivers.h"
 #include "puzzle/pelmanism.h"
+#include "puzzle/stones.h"
+#include "puzzle/wall.h"
+#include "puzzle/waterfall.h"
 
 namespace {
 
@@ -19,9 +22,13 @@ Entry Make() {
 
 const std::vector<Entry>& Entries() {
   static const std::vector<Entry> entries = {
-      Make<clPelmanism>(), Make<clBigPelmanism>(), Make<clSmallPelmanism>(), Make<clPelmanismPairs>(),
+      Make<clWall>(),       Make<clHardWall>(),     Make<clEasyWall>(),       Make<clWaterfall>(),
+      Make<clCumberland>(), Make<clWallPairs>(),
+      Make<clPelmanism>(),  Make<clBigPelmanism>(), Make<clSmallPelmanism>(), Make<clPelmanismPairs>(),
       Make<clFourRivers>(), Make<clShisenSho>(),    Make<clTwoRivers>(),      Make<clFourSquare>(),
       Make<clRiverDeep>(),  Make<clThreeDeep>(),    Make<clFourDeep>(),
+      Make<clStones>(),     Make<clLooseStones>(),  Make<clFreeStones>(),     Make<clThrowingStones>(),
+      Make<clSmallStones>(), Make<clTinyPebbles>(),
   };
   return entries;
 }

@@ -15,7 +15,7 @@
 namespace {
 
 TEST(PuzzleTypesTest, CreatedByNameOrKeyInAnyCase) {
-  ASSERT_EQ(PuzzleTypes().size(), 11u);
+  ASSERT_EQ(PuzzleTypes().size(), 23u);
   for (const clPuzzleDescriptor* type : PuzzleTypes()) {
     SCOPED_TRACE(type->name);
     std::string upper = type->key;
@@ -67,6 +67,12 @@ TEST(PuzzleTypesTest, DescriptorsMatchTheBoards) {
       {"tworivers", 14, 8, 1, 2032, 114, 72},     {"foursquare", 10, 8, 1, 2033, 114, 48},
       {"riverdeep", 14, 8, 2, 2034, 114, 144},    {"threedeep", 10, 8, 3, 2035, 114, 144},
       {"fourdeep", 8, 8, 4, 2036, 114, 144},
+      {"greatwall", 12, 8, 1, 2010, 114, 96},     {"hardwall", 16, 12, 1, 2011, 114, 192},
+      {"easywall", 8, 6, 1, 2012, 114, 48},       {"waterfall", 12, 8, 2, 2013, 114, 192},
+      {"cumberland", 12, 8, 3, 2014, 114, 288},   {"wallpairs", 12, 8, 1, 2015, 114, 96},
+      {"stones", 12, 10, 6, 2040, 118, 72},       {"loosestones", 12, 10, 6, 2041, 118, 72},
+      {"freestones", 12, 10, 6, 2042, 118, 72},   {"throwingstones", 12, 10, 6, 2043, 118, 72},
+      {"smallstones", 10, 9, 5, 2044, 118, 50},   {"tinypebbles", 8, 8, 4, 2045, 118, 32},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -93,7 +99,8 @@ TEST(PuzzleTypesTest, DescriptorsMatchTheBoards) {
 }
 
 // The generator sticks at one value for the last game number; every deal
-// still ends, lays every tile out once and can be won.
+// still ends and lays every tile out once. The pair families' deals can
+// always be won (the others' are not marked winnable and may start stuck).
 TEST(PuzzleTypesTest, LastGameNumberDealsEveryType) {
   for (const clPuzzleDescriptor* type : PuzzleTypes()) {
     SCOPED_TRACE(type->name);
@@ -101,7 +108,9 @@ TEST(PuzzleTypesTest, LastGameNumberDealsEveryType) {
     auto rules = CreatePuzzleRules(type->key, random);
     rules->Rebuild(2147483647, clMoveList());
     EXPECT_EQ(rules->GameNumber(), 2147483647);
-    EXPECT_EQ(rules->CheckState().state, clPuzzleCheck::kPlaying);
+    if (rules->IsWinnableDeal()) {
+      EXPECT_EQ(rules->CheckState().state, clPuzzleCheck::kPlaying);
+    }
     std::set<std::tuple<double, double, double>> places;
     for (const clTile& t : rules->Tiles()) {
       EXPECT_TRUE(t.inPlay);
@@ -110,16 +119,20 @@ TEST(PuzzleTypesTest, LastGameNumberDealsEveryType) {
       places.emplace(t.x, t.y, t.z);
     }
     EXPECT_EQ(static_cast<int32_t>(places.size()), rules->TileCount());
-    EXPECT_TRUE(rules->IsWinnableDeal());
   }
 }
 
-// The frame writes every record and reads them back through the family.
+// The frame writes every record and reads them back through the family
+// (the families that record pairs; the others have tests of their own).
 TEST(PuzzleTypesTest, RecordsWrittenReadBackTheSame) {
   for (const clPuzzleDescriptor* type : PuzzleTypes()) {
     SCOPED_TRACE(type->name);
     clRandom random;
     auto rules = CreatePuzzleRules(type->key, random);
+    clMove pair;
+    pair.isPair = true;
+    std::vector<uint8_t> probe;
+    if (!rules->WriteMove(probe, pair)) continue;
     clMoveList history;
     history.AppendPair(0, 1);
     history.AppendPair(rules->TileCount() - 1, 2);

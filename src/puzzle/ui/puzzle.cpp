@@ -17,12 +17,18 @@
 #include "puzzle/puzzletypes.h"
 #include "puzzle/ui/memoryscreen.h"
 #include "puzzle/ui/riverscreen.h"
+#include "puzzle/ui/stonesscreen.h"
+#include "puzzle/ui/wallscreen.h"
+#include "puzzle/stones.h"
+#include "puzzle/wall.h"
 
 clGame* CreatePuzzleGame(const clGameInfo& info) {
   std::unique_ptr<clPuzzleRules> rules = CreatePuzzleRules(info.key, SharedRandom());
   if (!rules) return nullptr;
   if (dynamic_cast<clFourRivers*>(rules.get())) return new clRiverScreen(std::move(rules), DefaultGameServices());
   if (dynamic_cast<clPelmanism*>(rules.get())) return new clMemoryScreen(std::move(rules), DefaultGameServices());
+  if (dynamic_cast<clStones*>(rules.get())) return new clStonesScreen(std::move(rules), DefaultGameServices());
+  if (dynamic_cast<clWallBoard*>(rules.get())) return new clWallScreen(std::move(rules), DefaultGameServices());
   return nullptr;
 }
 
@@ -92,12 +98,17 @@ void clPuzzle::RedoRecord(const clMove& move) {
 
 void clPuzzle::DrawBoard() {
   if (!Started()) return;
+  DrawTiles(rules_->Tiles());
+}
+
+void clPuzzle::DrawTiles(const std::vector<clTile>& tiles) {
   clBoardView& view = View();
   view.ClearClip();
   view.RestoreBackground();
+  DrawUnder();
   // Lower layers first; within a layer the display's order of rows.
   std::vector<const clTile*> order;
-  for (const clTile& t : rules_->Tiles()) {
+  for (const clTile& t : tiles) {
     if (t.inPlay) order.push_back(&t);
   }
   std::stable_sort(order.begin(), order.end(), [](const clTile* a, const clTile* b) {
@@ -116,6 +127,7 @@ void clPuzzle::DrawBoard() {
       view.DrawTile(shown);
     }
   }
+  if (!paused_) DrawOver();
 }
 
 void clPuzzle::Refresh() {

@@ -56,6 +56,12 @@ class clPuzzle : public clBoardGame {
   void Moved();
   // Whether tile `id` is drawn selected (the family's selection).
   virtual bool Selected(int32_t /*id*/) const { return false; }
+  // What a family draws under the tiles (places) and over them (marks).
+  virtual void DrawUnder() {}
+  virtual void DrawOver() {}
+  // The background, DrawUnder, the tiles in play of `tiles` (hidden while
+  // paused) and DrawOver: the board, or a stage of an animation.
+  void DrawTiles(const std::vector<clTile>& tiles);
 
  private:
   void ShowStatus();
