@@ -182,6 +182,7 @@ TEST_F(Program, PuzzlePagesWriteTheirValues) {
     PageRun run(c.pages, c.game);
     const bool favorite = ReadGameFlag(c.game, "Favorite", false);
     const bool shading = ReadGameFlag(c.game, "Shading", true);
+    const bool quick = ReadGameFlag(c.game, "Quick", false);
     WhenModal([&c](QWidget* sheet) {
       EXPECT_EQ(Tabs(sheet)->tabText(0), c.tab);
       QWidget* p = Page(sheet, 0);
@@ -201,7 +202,7 @@ TEST_F(Program, PuzzlePagesWriteTheirValues) {
       EXPECT_EQ(run.refreshed, 0) << c.game;
     }
     if (c.pages == clGamePages::kMemory) {
-      EXPECT_TRUE(ReadGameFlag(c.game, "Quick", false));
+      EXPECT_EQ(ReadGameFlag(c.game, "Quick", quick), !quick);
     }
   }
 }

@@ -22,6 +22,7 @@
 #include "matching/layoutindex.h"
 #include "matching/match_program.h"
 #include "playerdata/settings.h"
+#include "shell/startup_hooks.h"
 
 namespace optionstest {
 
@@ -89,7 +90,11 @@ inline bool ReadGameFlag(const std::string& game, const char* name, bool fallbac
 
 class Program : public ::testing::Test {
  public:
-  static void SetUpTestSuite() { ASSERT_TRUE(matchtest::StartProgram("Tester")); }
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(matchtest::StartProgram("Tester"));
+    // The program's own answers: Game Options opens the pages.
+    StartupHooks().Install(Interface());
+  }
 
  protected:
   void SetUp() override {

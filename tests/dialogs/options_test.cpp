@@ -418,6 +418,7 @@ TEST_F(Program, PlayersShowEachPlayersValuesAndTimeoutZeroIsFifteen) {
 }
 
 TEST_F(Program, AddingAPlayerSwitchesAndRebuildsItsStatistics) {
+  Settings().DeletePlayer("carol2");  // left by an earlier run
   const clOptionsContext program = ProgramOptionsContext();
   clOptionsContext context = program;
   std::vector<std::string> rebuilt;
