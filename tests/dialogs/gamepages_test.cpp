@@ -2,6 +2,7 @@
 // each page driven through its controls.
 #include "dialogs/gamepages.h"
 #include "game/commands.h"
+#include "matching/ui/match.h"
 #include "options_fixture.h"
 #include "shell/app.h"
 #include "shell/startup_hooks.h"
@@ -42,13 +43,16 @@ TEST_F(Program, EachFamilyOpensItsPages) {
 }
 
 TEST_F(Program, GameOptionsOfTheMatchingGame) {
-  ASSERT_NE(matchtest::StartLayout(FirstLayout()), nullptr);
+  clMatch* game = matchtest::StartLayout(FirstLayout());
+  ASSERT_NE(game, nullptr);
+  Settings().blockShading = false;
   WhenModal([](QWidget* sheet) {
     ASSERT_EQ(Tabs(sheet)->count(), 2);
     EXPECT_EQ(Tabs(sheet)->tabText(0), "Tile Matching");
     EXPECT_EQ(Tabs(sheet)->tabText(1), "Layout");
     EXPECT_FALSE(ApplyEnabled(sheet));
     Screenshot(sheet, "gameoptions_150_tile_matching");
+    Click(Page(sheet, 0), clMatchPage::kBlockShading);
     Page(sheet, 1);
     Screenshot(sheet, "gameoptions_157_layout");
     Click(Page(sheet, 1), clLayoutPage::kFavorite);
@@ -58,6 +62,13 @@ TEST_F(Program, GameOptionsOfTheMatchingGame) {
   EXPECT_TRUE(RouteCommand(cmd::kGameOptions, 0, nullptr));
   EXPECT_EQ(Settings().favorite, !before);
   EXPECT_EQ(ReadGameFlag(FirstLayout(), "Favorite", before), !before);
+  // Blocked tiles are coloured at once.
+  int coloured = 0;
+  for (int i = 0; i < game->Board().Count(); ++i) coloured += game->Board().Place(i).overlay != 0 ? 1 : 0;
+  EXPECT_GT(coloured, 0);
+  matchtest::Pump();
+  Screenshot(Interface().MainWindow().Handle(), "gameoptions_effect_blocked_tiles");
+  Settings().blockShading = false;
 }
 
 TEST_F(Program, GameOptionsOfASolitaireGame) {
