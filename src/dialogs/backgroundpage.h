@@ -42,7 +42,7 @@ class clBackgroundPage : public clOptionPage {
 
   // The pictures the list offers, from the current folder.
   static std::vector<std::string> FindPictures();
-  // The kind a code stores (Part of the settings' background kinds).
+  // The settings' background kind a code stores, and back.
   static int32_t KindOf(int code);
   static int CodeOf(int32_t kind);
   uint32_t SelectedColour() const { return colour_; }
