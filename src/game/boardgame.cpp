@@ -515,10 +515,10 @@ void clBoardGame::Pause() {
   UpdateMenus();
 }
 
+// The pages redraw the game themselves when the picture changes.
 void clBoardGame::GameOptions() {
   if (services_.gameOptions) services_.gameOptions();
   if (!initialized_) return;
-  Refresh();
   UpdateMenus();
 }
 

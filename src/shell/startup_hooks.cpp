@@ -6,17 +6,21 @@
 #include <QScreen>
 
 #include "audio/audio.h"
+#include "dialogs/gamepages.h"
 #include "dialogs/highscoresdialog.h"
 #include "dialogs/namedialog.h"
 #include "dialogs/onlinesubmit.h"
+#include "dialogs/optionsheet.h"
 #include "game/interface.h"
 #include "gamelist/aboutbox.h"
 #include "gamelist/gameinfo.h"
+#include "gamelist/gamelist.h"
 #include "gamelist/help.h"
 #include "gamelist/helpcenter.h"
 #include "gamelist/pictures.h"
 #include "gamelist/splash.h"
 #include "kestlib/file.h"
+#include "kestlib/text.h"
 #include "kestlib/ui/dialog.h"
 #include "matching/layoutfile.h"
 #include "matching/layoutindex.h"
@@ -33,6 +37,7 @@ void clStartupHooks::Install(clInterface& ui) {
   // The legend belongs to the interface: F9 opens it on every screen.
   InstallLegendHooks(ui.hooks);
   SetGameAudio(&GameAudio());
+  SetGameOptionsHandler([] { StartupHooks().ShowGameOptions(); });
   OnlineHooks().openAddress = [](const std::string& address) { Interface().OpenAddress(address); };
   OnlineHooks().playSubmitted = [] { GameAudio().PlayRemove(); };
 }
@@ -76,7 +81,85 @@ void clStartupHooks::ShowHelpCenter() { clHelpCenter::Run(Interface().MainWindow
 
 void clStartupHooks::ShowAbout() { clAboutBox::Show(Interface().MainWindow().Handle()); }
 
-void clStartupHooks::ShowOptions() {}
+namespace {
+
+// Table games, then the layouts of the loaded index (left loaded: the game
+// list works on it).
+std::vector<clStatisticsGame> StatisticsGames() {
+  std::vector<clStatisticsGame> games;
+  for (const clGameInfo& info : GameTable()) games.push_back({info.key, info.name});
+  const clLayoutIndex& index = LayoutIndex();
+  for (int i = 0; i < index.Count(); ++i) games.push_back({index.NameOf(i), index.NameOf(i)});
+  return games;
+}
+
+struct clFamilyPages {
+  const char* category;
+  clGamePages pages;
+  bool autoPlay;
+  bool colourDefault;
+};
+// Which families play automatically and what their "Shading" starts as.
+constexpr clFamilyPages kFamilyPages[] = {
+    {"Klondike type", clGamePages::kSolitaire, true, true},
+    {"FreeCell type", clGamePages::kSolitaire, true, true},
+    {"Spider type", clGamePages::kSolitaire, true, true},
+    {"Gaps type", clGamePages::kSolitaire, false, true},
+    {"Pyramid type", clGamePages::kSolitaire, false, true},
+    {"Crazy Quilt type", clGamePages::kSolitaire, false, true},
+    {"Wall type", clGamePages::kGreatWall, false, true},
+    {"Memory type", clGamePages::kMemory, false, false},
+    {"Four Rivers type", clGamePages::kPuzzle, false, true},
+    {"Stones type", clGamePages::kPuzzle, false, true},
+};
+
+}  // namespace
+
+clOptionsContext ProgramOptionsContext() {
+  clOptionsContext context;
+  const clLayoutIndex& index = LayoutIndex();
+  for (int i = 0; i < index.Count(); ++i) context.games.push_back({index.NameOf(i), i == 0});
+  for (const clGameInfo& info : GameTable()) context.games.push_back({info.name, info.standard != 0});
+  context.rebuildStatistics = [](const std::string& player) {
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    RebuildAllSummaries(StatisticsGames(), player);
+    QApplication::restoreOverrideCursor();
+  };
+  context.rebuildGameList = [] {
+    if (auto* list = dynamic_cast<clGameList*>(Interface().Current())) list->Rebuild();
+  };
+  context.switchPlayer = &SwitchProgramPlayer;
+  return context;
+}
+
+clGameOptionsRequest GameOptionsFor(const std::string& game) {
+  clGameOptionsRequest request;
+  request.game = game;
+  request.caption = "Game Options";
+  for (const clGameInfo& info : GameTable()) {
+    if (!kest::EqualsNoCase(info.name, game)) continue;
+    for (const clFamilyPages& family : kFamilyPages) {
+      if (std::string(family.category) != info.category) continue;
+      request.pages = family.pages;
+      request.offersAutoPlay = family.autoPlay;
+      request.colourDefault = family.colourDefault;
+    }
+    return request;
+  }
+  if (LayoutIndex().IndexOf(game) >= 0) request.pages = clGamePages::kMatching;
+  return request;
+}
+
+void clStartupHooks::ShowOptions() {
+  const clOptionsContext context = ProgramOptionsContext();
+  RunOptionsSheet(Interface().MainWindow().Handle(), context);
+}
+
+void clStartupHooks::ShowGameOptions() {
+  const clSettings& s = Settings();
+  if (s.gameListShown) return;
+  RunGameOptions(Interface().MainWindow().Handle(), GameOptionsFor(s.gameName));
+}
 
 // Every table game, then every installed layout; custom layouts have no
 // online scores.

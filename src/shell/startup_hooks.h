@@ -23,7 +23,18 @@ class clStartupHooks {
   void ShowHelpCenter();
   void ShowAbout();
   void ShowOptions();
+  // The current game type's option pages (its Game Options).
+  void ShowGameOptions();
   void ShowHighScores();
 };
+
+struct clGameOptionsRequest;
+struct clOptionsContext;
+// What the options sheet needs from the program: the games of the
+// favourites list, rebuilding a new player's statistics and the game list.
+clOptionsContext ProgramOptionsContext();
+// The pages a game type's options show, found by its name: a row of the
+// game table by its family, else a tile matching layout.
+clGameOptionsRequest GameOptionsFor(const std::string& game);
 
 clStartupHooks& StartupHooks();
