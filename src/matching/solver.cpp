@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <numeric>
 
 #include "graphics/tileface.h"
@@ -12,6 +13,11 @@ constexpr int kClasses = tileface::kMatchClasses;
 // Time and the cancel flag are read once per this many nodes.
 constexpr int64_t kCheckEvery = 256;
 // The table of lost positions stops growing here (8 bytes an entry).
+// The first run's nodes (each later run twice the one before it), and how
+// much the order of pairs is shaken in later runs: up to about two tiles
+// freed.
+constexpr int64_t kFirstRun = 1000;
+constexpr int kNoise = 2 * 4096;
 constexpr std::size_t kMaxLostSlots = std::size_t{1} << 23;
 
 uint64_t SplitMix(uint64_t& state) {
@@ -36,6 +42,7 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
   covered_.resize(n);
   keys_.resize(n);
   remaining_.assign(kClasses, 0);
+  members_.resize(kClasses);
   uint64_t seed = 0x5EEDF00DULL;
   for (int i = 0; i < count_; ++i) {
     const clTile& t = board.Place(i);
@@ -46,6 +53,7 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
     p.cls = t.inPlay ? tileface::MatchClass(t.face) : -1;
     if (p.inPlay && (p.cls < 0 || p.cls >= kClasses)) p.inPlay = false, p.cls = -1;  // a face no rule knows never moves
     if (p.inPlay) {
+      members_[static_cast<std::size_t>(p.cls)].push_back(i);
       ++remaining_[static_cast<std::size_t>(p.cls)];
       ++left_;
     }
@@ -140,8 +148,9 @@ void clSolver::PutBack(int a, int b) {
 }
 
 bool clSolver::OverBudget() {
-  if (stopped_) return true;
+  if (stopped_ || givenUp_) return true;
   if (nodes_ >= budget_.nodes) return stopped_ = true;
+  if (nodes_ >= runEnd_) return givenUp_ = true;
   if (nodes_ % kCheckEvery == 0) {
     if (budget_.progress) budget_.progress->store(nodes_, std::memory_order_relaxed);
     if (budget_.cancel && budget_.cancel->load(std::memory_order_relaxed)) return stopped_ = true;
@@ -159,21 +168,21 @@ int clSolver::TakeForced(std::vector<clTilePair>& taken) {
   int total = 0;
   for (bool again = true; again;) {
     again = false;
-    int freeCount[kClasses] = {};
-    for (const Place& p : places_) {
-      if (p.free) ++freeCount[p.cls];
-    }
     for (int c = 0; c < kClasses; ++c) {
       const int n = remaining_[static_cast<std::size_t>(c)];
-      if (n == 0 || n % 2 != 0 || freeCount[c] != n) continue;
-      std::vector<int> ids;
-      for (int i = 0; i < count_; ++i) {
-        if (places_[static_cast<std::size_t>(i)].free && places_[static_cast<std::size_t>(i)].cls == c) ids.push_back(i);
+      if (n == 0 || n % 2 != 0) continue;
+      ids_.clear();
+      for (int i : members_[static_cast<std::size_t>(c)]) {
+        const Place& p = places_[static_cast<std::size_t>(i)];
+        if (!p.inPlay) continue;
+        if (!p.free) break;
+        ids_.push_back(i);
       }
-      for (std::size_t k = 0; k + 1 < ids.size(); k += 2) {
-        Take(ids[k], ids[k + 1]);
-        taken.push_back({ids[k], ids[k + 1]});
-        path_.push_back({ids[k], ids[k + 1]});
+      if (static_cast<int>(ids_.size()) != n) continue;
+      for (std::size_t k = 0; k + 1 < ids_.size(); k += 2) {
+        Take(ids_[k], ids_[k + 1]);
+        taken.push_back({ids_[k], ids_[k + 1]});
+        path_.push_back({ids_[k], ids_[k + 1]});
         ++total;
       }
       again = true;
@@ -182,32 +191,73 @@ int clSolver::TakeForced(std::vector<clTilePair>& taken) {
   return total;
 }
 
-// A tile with every other tile of its class in play lying on top of it can
-// never go: those must leave first, and an odd number of them cannot pair
-// up among themselves (a class in play has an even count, less this tile).
+// Positions that can never be cleared, found from the stacking alone. A tile
+// lying on another (directly, or through tiles in play between them) must
+// leave first. So:
+// - a tile with every other tile of its class in play on top of it can
+//   never go: those must leave first, and an odd number of them cannot
+//   pair up among themselves (a class in play has an even count);
+// - the two last tiles of a class leave together, so such classes are
+//   ordered by what lies on what; a cycle in that order can never be met.
 // "On top" counts only chains of tiles still in play: once a middle tile is
 // gone, what lay on it no longer holds the tile below.
-bool clSolver::DeadPairLeft() {
-  for (int i = 0; i < count_; ++i) {
-    const Place& p = places_[static_cast<std::size_t>(i)];
-    if (!p.inPlay || p.free) continue;
-    mates_.clear();
-    bool all = true;
-    for (int j = 0; j < count_ && all; ++j) {
-      const Place& q = places_[static_cast<std::size_t>(j)];
-      if (j == i || !q.inPlay || q.cls != p.cls) continue;
-      mates_.push_back(j);
-      all = Above(j, i);  // the layout's own stacking: a quick first filter
+bool clSolver::Deadlocked() {
+  uint64_t before[kClasses] = {};  // before[c]: the classes of two that must leave before c
+  for (int c = 0; c < kClasses; ++c) {
+    const int n = remaining_[static_cast<std::size_t>(c)];
+    if (n == 0) continue;
+    const std::vector<int>& members = members_[static_cast<std::size_t>(c)];
+    for (int i : members) {
+      const Place& p = places_[static_cast<std::size_t>(i)];
+      if (!p.inPlay || p.free) continue;
+      // Only what the layout stacks on this tile can be on it now.
+      bool all = true, any = false;
+      for (int j : members) {
+        if (j == i || !places_[static_cast<std::size_t>(j)].inPlay) continue;
+        if (Above(j, i)) any = true;
+        else all = false;
+      }
+      if (!any && n != 2 && !all) continue;
+      ReachUp(i);
+      if (all) {
+        bool buried = true;
+        for (int j : members) {
+          if (j != i && places_[static_cast<std::size_t>(j)].inPlay && !Reached(j)) buried = false;
+        }
+        if (buried) return true;
+      }
+      if (n != 2) continue;
+      for (int k : reached_) {
+        const int kc = places_[static_cast<std::size_t>(k)].cls;
+        if (remaining_[static_cast<std::size_t>(kc)] == 2) before[c] |= uint64_t{1} << kc;
+      }
     }
-    if (all && !mates_.empty() && AllOnTop(i)) return true;
   }
-  return false;
+  // Take away classes with nothing before them until none is left, or a
+  // cycle is all that remains.
+  uint64_t left = 0;
+  for (int c = 0; c < kClasses; ++c) {
+    if (before[c] != 0) left |= uint64_t{1} << c;
+  }
+  for (bool changed = true; changed && left != 0;) {
+    changed = false;
+    for (int c = 0; c < kClasses; ++c) {
+      if (!((left >> c) & 1U) || (before[c] & left) != 0) continue;
+      left &= ~(uint64_t{1} << c);
+      changed = true;
+    }
+  }
+  return left != 0;
 }
 
-// Whether every place in mates_ is reached from `id` going up through tiles
-// in play.
-bool clSolver::AllOnTop(int id) {
-  ++visitRound_;
+// The tiles in play reached from `id` going up: into reached_, marked for
+// Reached().
+void clSolver::ReachUp(int id) {
+  if (++visitRound_ == 0) {
+    std::fill(visited_.begin(), visited_.end(), 0);
+    visitRound_ = 1;
+  }
+  reached_.clear();
   stack_.assign(1, id);
   while (!stack_.empty()) {
     const int k = stack_.back();
@@ -215,12 +265,13 @@ bool clSolver::AllOnTop(int id) {
     for (int up : up_[static_cast<std::size_t>(k)]) {
       if (!places_[static_cast<std::size_t>(up)].inPlay || visited_[static_cast<std::size_t>(up)] == visitRound_) continue;
       visited_[static_cast<std::size_t>(up)] = visitRound_;
+      reached_.push_back(up);
       stack_.push_back(up);
     }
   }
-  return std::all_of(mates_.begin(), mates_.end(),
-                     [this](int m) { return visited_[static_cast<std::size_t>(m)] == visitRound_; });
 }
+
+bool clSolver::Reached(int id) const { return visited_[static_cast<std::size_t>(id)] == visitRound_; }
 
 // Tiles that become free when the pair goes, then the pair's weight: the
 // tiles lying under it.
@@ -240,19 +291,23 @@ int clSolver::Score(const clTilePair& move) {
 }
 
 void clSolver::Moves(std::vector<clTilePair>& moves) {
-  std::vector<int> byClass[kClasses];
-  for (int i = 0; i < count_; ++i) {
-    if (places_[static_cast<std::size_t>(i)].free) byClass[places_[static_cast<std::size_t>(i)].cls].push_back(i);
-  }
-  for (const std::vector<int>& group : byClass) {
-    for (std::size_t a = 0; a < group.size(); ++a) {
-      for (std::size_t b = a + 1; b < group.size(); ++b) moves.push_back({group[a], group[b]});
+  for (int c = 0; c < kClasses; ++c) {
+    if (remaining_[static_cast<std::size_t>(c)] < 2) continue;
+    ids_.clear();
+    for (int i : members_[static_cast<std::size_t>(c)]) {
+      if (places_[static_cast<std::size_t>(i)].free) ids_.push_back(i);
+    }
+    for (std::size_t a = 0; a < ids_.size(); ++a) {
+      for (std::size_t b = a + 1; b < ids_.size(); ++b) moves.push_back({ids_[a], ids_[b]});
     }
   }
   if (!options_.ordering || moves.size() < 2) return;
   std::vector<std::pair<int, clTilePair>> scored;
   scored.reserve(moves.size());
-  for (const clTilePair& m : moves) scored.push_back({Score(m), m});
+  for (const clTilePair& m : moves) {
+    const int noise = noise_ > 0 ? static_cast<int>(SplitMix(noiseState_) % static_cast<uint64_t>(noise_)) : 0;
+    scored.push_back({Score(m) + noise, m});
+  }
   std::stable_sort(scored.begin(), scored.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
   for (std::size_t k = 0; k < moves.size(); ++k) moves[k] = scored[k].second;
 }
@@ -296,7 +351,7 @@ bool clSolver::Search() {
   std::vector<clTilePair> forced;
   if (options_.forcedTakes) TakeForced(forced);
   if (left_ == 0) return true;
-  if (!(options_.deadPairs && DeadPairLeft())) {
+  if (!(options_.deadlocks && Deadlocked())) {
     std::vector<clTilePair> moves;
     Moves(moves);
     for (const clTilePair& m : moves) {
@@ -305,7 +360,7 @@ bool clSolver::Search() {
       if (Search()) return true;
       path_.pop_back();
       PutBack(m.a, m.b);
-      if (stopped_) break;
+      if (stopped_ || givenUp_) break;
     }
   }
   for (auto it = forced.rbegin(); it != forced.rend(); ++it) {
@@ -314,7 +369,7 @@ bool clSolver::Search() {
   }
   // Hashes stand for sets of removed places: 64 bits make a false match
   // vanishingly rare, and only a position fully searched is stored.
-  if (!stopped_ && options_.transpositions) MarkLost(entry);
+  if (!stopped_ && !givenUp_ && options_.transpositions) MarkLost(entry);
   return false;
 }
 
@@ -329,7 +384,21 @@ clSolveResult clSolver::Solve(const clSolveBudget& budget) {
   clSolveResult result;
   // A class with an odd count in play leaves a tile behind whatever is done.
   const bool odd = std::any_of(remaining_.begin(), remaining_.end(), [](int n) { return n % 2 != 0; });
-  const bool won = !odd && Search();
+  bool won = false;
+  // Runs of growing length, each after the first with its order shaken up,
+  // so that one bad early choice cannot hold the whole budget; lost
+  // positions found by any run stay known. Only a run that ends by itself
+  // can prove a loss, and the runs grow until one does.
+  int64_t length = kFirstRun;
+  noiseState_ = 0x0DDBA11ULL;
+  for (int run = 0; !odd; ++run) {
+    givenUp_ = false;
+    runEnd_ = options_.restarts ? nodes_ + length : INT64_MAX;
+    noise_ = run == 0 ? 0 : kNoise;
+    won = Search();
+    if (won || stopped_ || !givenUp_) break;
+    length *= 2;
+  }
   result.answer = won ? SolveAnswer::kWinnable : (stopped_ ? SolveAnswer::kUndecided : SolveAnswer::kUnwinnable);
   result.nodes = nodes_;
   if (budget_.progress) budget_.progress->store(nodes_, std::memory_order_relaxed);

@@ -25,9 +25,10 @@ struct clSolveBudget {
 // compare against a plain exhaustive search.
 struct clSolveOptions {
   bool forcedTakes = true;    // a match class whose tiles are all free is taken at once
-  bool deadPairs = true;      // a last pair with one tile under the other is lost
+  bool deadlocks = true;      // tiles that must leave before themselves: lost
   bool transpositions = true;
   bool ordering = true;       // pairs that free blocked tiles are tried first
+  bool restarts = true;       // short runs in varied orders before a long one
 };
 
 struct clSolveResult {
@@ -54,8 +55,9 @@ class clSolver {
   bool Search();
   bool OverBudget();
   int TakeForced(std::vector<clTilePair>& taken);
-  bool DeadPairLeft();
-  bool AllOnTop(int id);
+  bool Deadlocked();
+  void ReachUp(int id);
+  bool Reached(int id) const;
   void Moves(std::vector<clTilePair>& moves);
   int Score(const clTilePair& move);
   bool Above(int upper, int lower) const;
@@ -76,6 +78,7 @@ class clSolver {
   std::vector<Bits> above_;                // per place: the places on top of it, directly or not
   std::vector<std::vector<int>> up_;        // per place: the places in its coverList lying higher
   std::vector<uint64_t> keys_;
+  std::vector<std::vector<int>> members_;  // the places of each match class dealt in play
   std::vector<int> remaining_;             // tiles in play per match class
   int left_ = 0;
   uint64_t hash_ = 0;
@@ -84,11 +87,15 @@ class clSolver {
   clSolveBudget budget_;
   int64_t nodes_ = 0;
   bool stopped_ = false;
+  bool givenUp_ = false;  // this run is over, the next one starts
+  int64_t runEnd_ = 0;
+  int noise_ = 0;
+  uint64_t noiseState_ = 0;
   int64_t deadline_ = 0;
   std::vector<clTilePair> path_;
   std::vector<uint64_t> lost_;  // open-addressed set of lost positions' hashes (0 = empty)
   std::size_t lostCount_ = 0;
-  std::vector<int> mates_, stack_;
+  std::vector<int> reached_, stack_, ids_;
   std::vector<uint32_t> visited_;
   uint32_t visitRound_ = 0;
   bool Lost(uint64_t hash) const;

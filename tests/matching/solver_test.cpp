@@ -17,7 +17,7 @@ using namespace testing_support;
 namespace {
 
 constexpr TileFace kX = 0, kY = 1, kZ = 2;
-constexpr clSolveOptions kExhaustive{false, false, false, false};
+constexpr clSolveOptions kExhaustive{false, false, false, false, false};
 
 int IdAt(const clLayout& board, double x, double y, double z) {
   for (int i = 0; i < board.Count(); ++i) {
@@ -152,9 +152,9 @@ TEST(Solver, ShortcutsAgreeWithExhaustiveSearch) {
     const clSolveResult truth = Solve(*board, kExhaustive);
     ASSERT_NE(truth.answer, SolveAnswer::kUndecided) << "round " << round;
     (truth.answer == SolveAnswer::kWinnable ? winnable : unwinnable)++;
-    for (int off = -1; off < 4; ++off) {
+    for (int off = -1; off < 5; ++off) {
       clSolveOptions options;
-      bool* flags[] = {&options.forcedTakes, &options.deadPairs, &options.transpositions, &options.ordering};
+      bool* flags[] = {&options.forcedTakes, &options.deadlocks, &options.transpositions, &options.ordering, &options.restarts};
       if (off >= 0) *flags[off] = false;
       const clSolveResult r = Solve(*board, options);
       ASSERT_EQ(r.answer, truth.answer) << "round " << round << ", shortcut " << off << " off";
