@@ -16,6 +16,7 @@
 #include "matching/layoutindex.h"
 #include "matching/ui/discards.h"
 #include "matching/ui/legend.h"
+#include "matching/ui/solvejob.h"
 #include "playerdata/settings.h"
 
 namespace {
@@ -36,7 +37,10 @@ clMatch::clMatch() : clMatch(DefaultGameServices()) {}
 
 clMatch::clMatch(clGameServices services) : clBoardGame(std::move(services)) {}
 
-clMatch::~clMatch() = default;
+clMatch::~clMatch() {
+  solveJob_.reset();
+  CloseSolveProgress();
+}
 
 // ------------------------------------------------------------------ life
 
@@ -58,6 +62,8 @@ bool clMatch::SetUp() {
 }
 
 void clMatch::TearDown() {
+  solveJob_.reset();
+  CloseSolveProgress();
   if (set_) Settings().ActivateMatchingTileSet();
   if (discards_) discards_->Close();
   discards_.reset();

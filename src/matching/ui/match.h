@@ -17,7 +17,10 @@
 #include "matching/layout.h"
 
 class clDiscards;
+class clSolveJob;
+class QProgressDialog;
 struct clSavedGame;
+struct clSolveOutcome;
 
 // The sound slots the game plays.
 namespace matchsound {
@@ -60,6 +63,12 @@ class clMatch : public clBoardGame {
 
   // The saved game as the matching file format sees it.
   clSavedGame SavedState() const;
+
+  // "Can I Still Win?": the answer comes later, in the status bar and a
+  // message; the board waits behind a progress window meanwhile.
+  void CanIStillWin();
+  bool SolveRunning() const;
+  static std::string WinAnswerText(const clSolveOutcome& outcome);
 
   // ---- what tests and the tool tips look at
   clLayout& Board() { return *board_; }
@@ -125,6 +134,11 @@ class clMatch : public clBoardGame {
   void UpdateDiscards();
   void ShowStatus();
 
+  // ---- the solver
+  std::vector<std::unique_ptr<clLayout>> EarlierBoards() const;
+  void OpenSolveProgress();
+  void CloseSolveProgress();
+
   // ---- the end of a game
   void Won();
   void Lost();
@@ -141,6 +155,9 @@ class clMatch : public clBoardGame {
   bool set_ = false;
   // The deal generator's state after this game's last deal or shuffle.
   int32_t dealState_ = 0;
+  QProgressDialog* progress_ = nullptr;
+  // Last, so that it is destroyed first: its search ends before the board goes.
+  std::unique_ptr<clSolveJob> solveJob_;
 };
 
 // A new matching game for the current layout name (Settings().layoutName),
