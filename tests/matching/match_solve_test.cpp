@@ -1,7 +1,9 @@
 // "Can I Still Win?" in the real interface offscreen: the answer arrives
 // from the solver's thread as a message and in the status bar, a lost board
-// names the undo that gets back to a winnable one, and screenshots of both.
+// names the undo that gets back to a winnable one; and keyboard play on the
+// same small board. Screenshots of the answers and of the focus.
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QThread>
 
 #include "match_fixture.h"
@@ -26,6 +28,21 @@ class SolveGame : public Program {
       if (t.x == x && t.y == y && t.z == z) return i;
     }
     return -1;
+  }
+  void SetTrapFaces(clMatch& game) {
+    constexpr int kX = 0, kY = 1, kZ = 2, kW = 3;
+    const struct {
+      double x, y, z;
+      int face;
+    } faces[] = {{0, 0, 0, kY}, {0, 0, 1, kX}, {2, 0, 0, kX}, {2, 0, 1, kY}, {4, 0, 0, kX},
+                 {6, 0, 0, kX}, {0, 2, 0, kZ}, {1, 2, 0, kW}, {2, 2, 0, kW}, {3, 2, 0, kZ}};
+    for (const auto& f : faces) {
+      const int id = PlaceAt(game, f.x, f.y, f.z);
+      ASSERT_GE(id, 0);
+      game.Board().Place(id).face = f.face;
+      game.Board().Place(id).inPlay = true;
+    }
+    game.Refresh();
   }
   // Waits for the answer (the search runs on its own thread); the bound only
   // keeps a broken build from hanging.
@@ -59,18 +76,7 @@ TEST_F(SolveGame, AWinnableGameSaysSo) {
 TEST_F(SolveGame, ALostGameNamesTheUndoThatSavesIt) {
   clMatch* game = Start("Test Trap");
   ASSERT_NE(game, nullptr);
-  constexpr int kX = 0, kY = 1, kZ = 2, kW = 3;
-  const struct {
-    double x, y, z;
-    int face;
-  } faces[] = {{0, 0, 0, kY}, {0, 0, 1, kX}, {2, 0, 0, kX}, {2, 0, 1, kY}, {4, 0, 0, kX},
-               {6, 0, 0, kX}, {0, 2, 0, kZ}, {1, 2, 0, kW}, {2, 2, 0, kW}, {3, 2, 0, kZ}};
-  for (const auto& f : faces) {
-    const int id = PlaceAt(*game, f.x, f.y, f.z);
-    ASSERT_GE(id, 0);
-    game->Board().Place(id).face = f.face;
-    game->Board().Place(id).inPlay = true;
-  }
+  SetTrapFaces(*game);
   game->CanIStillWin();
   WaitForAnswer(*game, 0);
   EXPECT_EQ(record.tells.back(), "This game can still be won.");
@@ -93,6 +99,43 @@ TEST_F(SolveGame, ALostGameNamesTheUndoThatSavesIt) {
   game->CanIStillWin();
   WaitForAnswer(*game, 2);
   EXPECT_EQ(record.tells.back(), "This game can still be won.");
+}
+
+TEST_F(SolveGame, TheKeyboardPlaysAGame) {
+  clMatch* game = Start("Test Trap");
+  ASSERT_NE(game, nullptr);
+  SetTrapFaces(*game);
+  ASSERT_EQ(game->Focus(), -1);
+  // The first arrow takes the free tile nearest the board's corner, at any
+  // level; the next ones the nearest free tile that way.
+  EXPECT_TRUE(game->KeyPress(Qt::Key_Right));
+  EXPECT_EQ(game->Focus(), PlaceAt(*game, 0, 0, 1));
+  game->KeyPress(Qt::Key_Right);
+  EXPECT_EQ(game->Focus(), PlaceAt(*game, 2, 0, 1));
+  game->KeyPress(Qt::Key_Right);
+  EXPECT_EQ(game->Focus(), PlaceAt(*game, 4, 0, 0));
+  EXPECT_TRUE(game->KeyPress(Qt::Key_Space));
+  EXPECT_EQ(game->First(), PlaceAt(*game, 4, 0, 0));
+  Screenshot(Interface().MainWindow().Handle(), "match_keyboard_focus.png");
+  game->KeyPress(Qt::Key_Right);
+  EXPECT_EQ(game->Focus(), PlaceAt(*game, 6, 0, 0));
+  EXPECT_TRUE(game->KeyPress(Qt::Key_Return));  // takes the pair
+  EXPECT_EQ(game->History().Position(), 1u);
+  EXPECT_FALSE(game->Board().Place(PlaceAt(*game, 6, 0, 0)).inPlay);
+  // Nothing selected: Escape keeps its accelerator; the focus's tile is gone,
+  // so an arrow starts from where it was.
+  EXPECT_FALSE(game->WantsKey(Qt::Key_Escape));
+  EXPECT_FALSE(game->WantsKey(Qt::Key_Space));
+  game->KeyPress(Qt::Key_Down);
+  EXPECT_EQ(game->Focus(), PlaceAt(*game, 3, 2, 0));
+  game->KeyPress(Qt::Key_Space);
+  EXPECT_EQ(game->First(), PlaceAt(*game, 3, 2, 0));
+  EXPECT_TRUE(game->KeyPress(Qt::Key_Escape));
+  EXPECT_EQ(game->First(), -1);
+  // A real key press through the program's window reaches the game.
+  QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+  QCoreApplication::sendEvent(Interface().MainWindow().Handle(), &left);
+  EXPECT_EQ(game->Focus(), PlaceAt(*game, 0, 2, 0));
 }
 
 TEST(SolveJob, AnswersTextsForEveryOutcome) {

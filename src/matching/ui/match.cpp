@@ -58,10 +58,13 @@ bool clMatch::SetUp() {
     return false;
   }
   set_ = true;
+  InstallKeys();
   return true;
 }
 
 void clMatch::TearDown() {
+  keyFilter_.reset();
+  focus_ = -1;
   solveJob_.reset();
   CloseSolveProgress();
   if (set_) Settings().ActivateMatchingTileSet();
@@ -250,6 +253,7 @@ bool clMatch::ComputeShades() {
       const bool blocked = board_->IsBlocked(t);
       if (s.blockShading && blocked) overlay = kOverlayBlocked;
       if (s.freeShading && !blocked) overlay = kOverlayFree;
+      if (i == focus_ && !blocked) overlay = kOverlayHighlight;  // the keyboard's focus stays visible
     }
     if (t.inPlay && (t.shade != shade || t.overlay != overlay)) changed = true;
     t.shade = shade;
@@ -305,12 +309,17 @@ void clMatch::UpdateDiscards() {
 void clMatch::LeftButtonDown(int x, int y) {
   if (!Started() || paused_) return;
   rightOnTile_ = false;
-  int t = TileAtPoint(x, y);
+  const int t = TileAtPoint(x, y);
   if (t < 0) {
     ClearSelections();
     UpdateMenus();
     return;
   }
+  ChooseTile(t);
+}
+
+// A click on a tile, or Space on the focused one.
+void clMatch::ChooseTile(int t) {
   if (board_->IsBlocked(t)) {
     Play(matchsound::kError);
     return;

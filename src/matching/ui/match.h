@@ -18,6 +18,7 @@
 
 class clDiscards;
 class clSolveJob;
+class QObject;
 class QProgressDialog;
 struct clSavedGame;
 struct clSolveOutcome;
@@ -70,6 +71,13 @@ class clMatch : public clBoardGame {
   bool SolveRunning() const;
   static std::string WinAnswerText(const clSolveOutcome& outcome);
 
+  // Keyboard play: the arrows move a focus among the free tiles, Space or
+  // Enter chooses the focused tile as a click would, Escape drops the
+  // selection. True when the key was used (else it keeps its accelerator).
+  bool KeyPress(int key);
+  bool WantsKey(int key) const;
+  int Focus() const { return focus_; }
+
   // ---- what tests and the tool tips look at
   clLayout& Board() { return *board_; }
   int First() const { return selection_.First(); }
@@ -117,6 +125,10 @@ class clMatch : public clBoardGame {
 
   // ---- the board
   int TileAtPoint(int x, int y) const;
+  void InstallKeys();
+  void ChooseTile(int id);
+  void MoveFocus(int dx, int dy);
+  void SetFocusTile(int id);
   void Select(int id);
   void Deselect(int id);
   void ClearSelections();
@@ -156,6 +168,9 @@ class clMatch : public clBoardGame {
   // The deal generator's state after this game's last deal or shuffle.
   int32_t dealState_ = 0;
   QProgressDialog* progress_ = nullptr;
+  int focus_ = -1;
+  double focusX_ = 0, focusY_ = 0;  // where the focus was, for after its tile went
+  std::unique_ptr<QObject> keyFilter_;
   // Last, so that it is destroyed first: its search ends before the board goes.
   std::unique_ptr<clSolveJob> solveJob_;
 };
