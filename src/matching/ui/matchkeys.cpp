@@ -5,9 +5,12 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
+#include <QWidget>
 #include <cmath>
 #include <limits>
 
+#include "game/interface.h"
+#include "kestlib/ui/window.h"
 #include "matching/ui/match.h"
 #include "playerdata/settings.h"
 
@@ -24,6 +27,10 @@ class clKeyFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return QObject::eventFilter(watched, event);
+    // Only keys meant for the main window itself: dialogs and side windows
+    // keep theirs.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != Interface().MainWindow().Handle() || QApplication::activeModalWidget()) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
     if (!game_.WantsKey(key->key())) return false;
