@@ -116,9 +116,9 @@ TEST_F(SolveGame, TheKeyboardPlaysAGame) {
   EXPECT_EQ(game->Focus(), PlaceAt(*game, 4, 0, 0));
   EXPECT_TRUE(game->KeyPress(Qt::Key_Space));
   EXPECT_EQ(game->First(), PlaceAt(*game, 4, 0, 0));
-  Screenshot(Interface().MainWindow().Handle(), "match_keyboard_focus.png");
   game->KeyPress(Qt::Key_Right);
   EXPECT_EQ(game->Focus(), PlaceAt(*game, 6, 0, 0));
+  Screenshot(Interface().MainWindow().Handle(), "match_keyboard_focus.png");
   EXPECT_TRUE(game->KeyPress(Qt::Key_Return));  // takes the pair
   EXPECT_EQ(game->History().Position(), 1u);
   EXPECT_FALSE(game->Board().Place(PlaceAt(*game, 6, 0, 0)).inPlay);
