@@ -44,7 +44,9 @@ TEST(ToolSolve, PrintsTheAnswerAndAWinningSequence) {
       EXPECT_EQ(run.lines[2].substr(run.lines[2].size() - 3), " ms") << run.lines[2];
       if (answer != "winnable") {
         EXPECT_EQ(run.lines.size(), 3u) << arguments;
-        if (*flag == '\0') EXPECT_NE(answer, "unwinnable") << "a guaranteed deal is never lost";
+        if (*flag == '\0') {
+          EXPECT_NE(answer, "unwinnable") << "a guaranteed deal is never lost";
+        }
         continue;
       }
       ++wins;
