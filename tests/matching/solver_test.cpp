@@ -16,7 +16,7 @@ using namespace testing_support;
 
 namespace {
 
-constexpr TileFace kX = 0, kY = 1, kZ = 2;
+constexpr TileFace kX = 0, kY = 1;
 constexpr clSolveOptions kExhaustive{false, false, false, false, false};
 
 int IdAt(const clLayout& board, double x, double y, double z) {
@@ -64,7 +64,7 @@ void ExpectClears(const clLayout& board, const std::vector<clTilePair>& pairs) {
   EXPECT_TRUE(copy->IsEmpty());
 }
 
-// Stack of a on b at x: a lies one level up.
+// Positions given as tiles at x, y, z (one level up lies on the tile below).
 TEST(Solver, AnswersHandBuiltPositions) {
   struct Case {
     const char* what;
@@ -73,7 +73,7 @@ TEST(Solver, AnswersHandBuiltPositions) {
   };
   const std::vector<Case> cases = {
       {"the last two of a class, one on the other",
-       {{0, 0, 0, kX, }, {0, 0, 1, kX}, {2, 0, 0, kY}, {4, 0, 0, kY}},
+       {{0, 0, 0, kX}, {0, 0, 1, kX}, {2, 0, 0, kY}, {4, 0, 0, kY}},
        SolveAnswer::kUnwinnable},
       {"the buried tile's mates all on top of it (three of four)",
        {{0, 0, 0, kX}, {0, 0, 1, kX}, {0, 0, 2, kX}, {0, 0, 3, kX}, {2, 0, 0, kY}, {4, 0, 0, kY}},
