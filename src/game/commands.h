@@ -34,6 +34,7 @@ constexpr int kDiscards = 40035;
 constexpr int kGameSaving = 40036;
 constexpr int kWinnable = 40037;
 constexpr int kAutoPlay = 40038;
+constexpr int kCanIStillWin = 40039;
 constexpr int kView1 = 40040;  // Large Icons; the editor's Large grid
 constexpr int kView2 = 40041;  // Small Icons; Small grid
 constexpr int kView3 = 40042;  // List; Tiny grid

@@ -101,7 +101,7 @@ void RegisterGameMenus() {
                                 Item("&Back to Snapshot\tCtrl+Q", cmd::kBackToSnapshot),
                                 Item("&Multiple Undo...\tCtrl+B", cmd::kMultipleUndo), Separator(),
                                 Item("&Shuffle", cmd::kShuffle), Item("&Accept\tEnter", cmd::kAccept),
-                                Item("&Pause\tEsc", cmd::kPause)}),
+                                Item("Can I Still &Win?", cmd::kCanIStillWin), Item("&Pause\tEsc", cmd::kPause)}),
                 Popup("&Options", GameOptions({Item("Show &Discards", cmd::kDiscards),
                                                Item("&Winnable", cmd::kWinnable)})),
                 WebMenu(cmd::kViewGameHighScores), HelpMenu()});

@@ -21,6 +21,13 @@ int ToolDeal(const ToolArgs& args);
 // args[0] names none, else the command ran and `exitCode` is its result.
 bool ToolPuzzleDeal(const ToolArgs& args, int& exitCode);
 int ToolLayout(const ToolArgs& args);
+int ToolSolve(const ToolArgs& args);
+
+// Shared by the commands that deal layouts: a layout file's path or an
+// installed layout's name (false after saying why), and a game number.
+class clLayout;
+bool ToolLoadLayout(const std::string& what, clLayout& board);
+bool ToolParseGameNumber(const std::string& text, int32_t& number);
 int ToolTileSet(const ToolArgs& args);
 
 // The deal of a solitaire game type named by its name or key.

@@ -13,10 +13,8 @@
 #include "matching/layoutindex.h"
 #include "tool/commands.h"
 
-namespace {
-
 // A path to a layout file, or else the name of an installed layout.
-bool LoadLayout(const std::string& what, clLayout& board) {
+bool ToolLoadLayout(const std::string& what, clLayout& board) {
   if (kest::FileExists(what)) {
     if (board.LoadFile(what)) return true;
     std::fprintf(stderr, "tsln-tool: \"%s\" is not a readable layout file\n", what.c_str());
@@ -32,7 +30,7 @@ bool LoadLayout(const std::string& what, clLayout& board) {
   return false;
 }
 
-bool ParseNumber(const std::string& text, int32_t& number) {
+bool ToolParseGameNumber(const std::string& text, int32_t& number) {
   errno = 0;
   char* end = nullptr;
   const long value = std::strtol(text.c_str(), &end, 10);
@@ -40,6 +38,8 @@ bool ParseNumber(const std::string& text, int32_t& number) {
   number = static_cast<int32_t>(value);
   return true;
 }
+
+namespace {
 
 void PrintList(const char* label, const int32_t* list) {
   std::printf(" %s", label);
@@ -52,7 +52,7 @@ int ToolDeal(const ToolArgs& args) {
   if (int exitCode = 0; ToolPuzzleDeal(args, exitCode)) return exitCode;
   const bool random = args.size() == 3 && args[2] == "--random";
   int32_t number = 0;
-  if ((args.size() != 2 && !random) || !ParseNumber(args[1], number)) {
+  if ((args.size() != 2 && !random) || !ToolParseGameNumber(args[1], number)) {
     std::fprintf(stderr, "usage: tsln-tool deal LAYOUT|GAME NUMBER [--random]   (NUMBER 1 to 2147483647)\n");
     return 2;
   }
@@ -64,7 +64,7 @@ int ToolDeal(const ToolArgs& args) {
     return ToolSolitaireDeal(args[0], number);
   }
   auto board = std::make_unique<clLayout>();
-  if (!LoadLayout(args[0], *board)) return 1;
+  if (!ToolLoadLayout(args[0], *board)) return 1;
   clRandom& generator = SharedRandom();
   clDeal deal(*board, generator);
   generator.Seed(number);
@@ -87,7 +87,7 @@ int ToolLayout(const ToolArgs& args) {
     return 2;
   }
   auto board = std::make_unique<clLayout>();
-  if (!LoadLayout(args[0], *board)) return 1;
+  if (!ToolLoadLayout(args[0], *board)) return 1;
   std::printf("name %s\n", board->Name().c_str());
   std::printf("places %d\n", board->Count());
   std::printf("columns %d\nrows %d\nlevels %d\n", board->Columns(), board->Rows(), board->Levels());

@@ -9,6 +9,7 @@ const ToolCommand kCommands[] = {
     {"random", "random SEED [COUNT]      values of the deal generator after Seed(SEED)", &ToolRandom},
     {"stats", "stats FILE               summary of a statistics log or climb file", &ToolStats},
     {"deal", "deal LAYOUT|GAME NUMBER [--random]   the deal of a game number, one line per place or tile", &ToolDeal},
+    {"solve", "solve LAYOUT NUMBER [--random] [--budget MS]   whether a deal can be cleared, and the pairs that do it", &ToolSolve},
     {"layout", "layout FILE              a layout's name, extent, places and lists", &ToolLayout},
     {"savedgame", "savedgame FILE           a matching game's saved game: header, history and snapshot", &ToolSavedGame},
     {"tileset", "tileset FILE             a tile set's description, type, level, tile and symbol sizes", &ToolTileSet},

@@ -16,6 +16,7 @@
 #include "matching/layoutindex.h"
 #include "matching/ui/discards.h"
 #include "matching/ui/legend.h"
+#include "matching/ui/solvejob.h"
 #include "playerdata/settings.h"
 
 namespace {
@@ -36,7 +37,10 @@ clMatch::clMatch() : clMatch(DefaultGameServices()) {}
 
 clMatch::clMatch(clGameServices services) : clBoardGame(std::move(services)) {}
 
-clMatch::~clMatch() = default;
+clMatch::~clMatch() {
+  solveJob_.reset();
+  CloseSolveProgress();
+}
 
 // ------------------------------------------------------------------ life
 
@@ -54,10 +58,15 @@ bool clMatch::SetUp() {
     return false;
   }
   set_ = true;
+  InstallKeys();
   return true;
 }
 
 void clMatch::TearDown() {
+  keyFilter_.reset();
+  focus_ = -1;
+  solveJob_.reset();
+  CloseSolveProgress();
   if (set_) Settings().ActivateMatchingTileSet();
   if (discards_) discards_->Close();
   discards_.reset();
@@ -244,6 +253,7 @@ bool clMatch::ComputeShades() {
       const bool blocked = board_->IsBlocked(t);
       if (s.blockShading && blocked) overlay = kOverlayBlocked;
       if (s.freeShading && !blocked) overlay = kOverlayFree;
+      if (i == focus_ && !blocked) overlay = kOverlayHighlight;  // the keyboard's focus stays visible
     }
     if (t.inPlay && (t.shade != shade || t.overlay != overlay)) changed = true;
     t.shade = shade;
@@ -299,12 +309,17 @@ void clMatch::UpdateDiscards() {
 void clMatch::LeftButtonDown(int x, int y) {
   if (!Started() || paused_) return;
   rightOnTile_ = false;
-  int t = TileAtPoint(x, y);
+  const int t = TileAtPoint(x, y);
   if (t < 0) {
     ClearSelections();
     UpdateMenus();
     return;
   }
+  ChooseTile(t);
+}
+
+// A click on a tile, or Space on the focused one.
+void clMatch::ChooseTile(int t) {
   if (board_->IsBlocked(t)) {
     Play(matchsound::kError);
     return;

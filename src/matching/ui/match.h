@@ -17,7 +17,11 @@
 #include "matching/layout.h"
 
 class clDiscards;
+class clSolveJob;
+class QObject;
+class QProgressDialog;
 struct clSavedGame;
+struct clSolveOutcome;
 
 // The sound slots the game plays.
 namespace matchsound {
@@ -60,6 +64,19 @@ class clMatch : public clBoardGame {
 
   // The saved game as the matching file format sees it.
   clSavedGame SavedState() const;
+
+  // "Can I Still Win?": the answer comes later, in the status bar and a
+  // message; the board waits behind a progress window meanwhile.
+  void CanIStillWin();
+  bool SolveRunning() const;
+  static std::string WinAnswerText(const clSolveOutcome& outcome);
+
+  // Keyboard play: the arrows move a focus among the free tiles, Space or
+  // Enter chooses the focused tile as a click would, Escape drops the
+  // selection. True when the key was used (else it keeps its accelerator).
+  bool KeyPress(int key);
+  bool WantsKey(int key) const;
+  int Focus() const { return focus_; }
 
   // ---- what tests and the tool tips look at
   clLayout& Board() { return *board_; }
@@ -108,6 +125,10 @@ class clMatch : public clBoardGame {
 
   // ---- the board
   int TileAtPoint(int x, int y) const;
+  void InstallKeys();
+  void ChooseTile(int id);
+  void MoveFocus(int dx, int dy);
+  void SetFocusTile(int id);
   void Select(int id);
   void Deselect(int id);
   void ClearSelections();
@@ -125,6 +146,11 @@ class clMatch : public clBoardGame {
   void UpdateDiscards();
   void ShowStatus();
 
+  // ---- the solver
+  std::vector<std::unique_ptr<clLayout>> EarlierBoards() const;
+  void OpenSolveProgress();
+  void CloseSolveProgress();
+
   // ---- the end of a game
   void Won();
   void Lost();
@@ -141,6 +167,12 @@ class clMatch : public clBoardGame {
   bool set_ = false;
   // The deal generator's state after this game's last deal or shuffle.
   int32_t dealState_ = 0;
+  QProgressDialog* progress_ = nullptr;
+  int focus_ = -1;
+  double focusX_ = 0, focusY_ = 0;  // where the focus was, for after its tile went
+  std::unique_ptr<QObject> keyFilter_;
+  // Last, so that it is destroyed first: its search ends before the board goes.
+  std::unique_ptr<clSolveJob> solveJob_;
 };
 
 // A new matching game for the current layout name (Settings().layoutName),

@@ -48,6 +48,7 @@ void clMatch::DealPosition() {
   clSettings& s = Settings();
   removedCount_.fill(0);
   hover_ = -1;
+  focus_ = -1;
   for (int i = 0; i < board_->Count(); ++i) {
     clTile& t = board_->Place(i);
     t.selected = false;

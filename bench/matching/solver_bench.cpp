@@ -1,0 +1,72 @@
+// The solver on numbered random deals (not the guaranteed kind) of the
+// Standard layout and of the largest shipped layout: median time, the
+// shares decided within 100 ms and within 1 s, and the share winnable.
+// A plain program: each deal is solved once with a 1 s budget.
+//   solver_bench [DEALS] [LAYOUT-FILE...]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "matching/deal.h"
+#include "matching/layout.h"
+#include "matching/solver.h"
+
+namespace {
+
+std::string DataFile(const std::string& name) {
+  const char* dir = std::getenv("TSLN_DATA_DIR");
+  return std::string(dir && *dir ? dir : TSLN_BIN_DIR) + "/" + name;
+}
+
+void Run(const std::string& file, int deals) {
+  auto board = std::make_unique<clLayout>();
+  if (!board->LoadFile(DataFile(file))) {
+    std::printf("%s: layout not found\n", file.c_str());
+    return;
+  }
+  clRandom random;
+  clDeal deal(*board, random);
+  std::vector<double> ms;
+  int within100 = 0, within1000 = 0, winnable = 0;
+  int64_t nodes = 0;
+  for (int32_t number = 1; number <= deals; ++number) {
+    random.Seed(number);
+    deal.DealRandom();
+    deal.ShuffleUntilPair();
+    clSolveBudget budget;
+    budget.nodes = int64_t{1} << 40;
+    budget.milliseconds = 1000;
+    const auto start = std::chrono::steady_clock::now();
+    const clSolveResult r = clSolver(*board).Solve(budget);
+    const double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ms.push_back(t);
+    nodes += r.nodes;
+    if (r.answer != SolveAnswer::kUndecided) {
+      ++within1000;
+      if (t <= 100) ++within100;
+    }
+    if (r.answer == SolveAnswer::kWinnable) ++winnable;
+  }
+  std::sort(ms.begin(), ms.end());
+  const double n = deals;
+  std::printf("%s (%d places), %d random deals\n", board->Name().c_str(), board->Count(), deals);
+  std::printf("  median %.3f ms, 90th percentile %.3f ms, mean nodes %.0f\n", ms[ms.size() / 2], ms[ms.size() * 9 / 10],
+              static_cast<double>(nodes) / n);
+  std::printf("  decided within 100 ms %.1f%%, within 1 s %.1f%%, winnable %.1f%%\n", 100 * within100 / n,
+              100 * within1000 / n, 100 * winnable / n);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int deals = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+  std::vector<std::string> files;
+  for (int i = 2; i < argc; ++i) files.push_back(argv[i]);
+  if (files.empty()) files = {"tsln.layout", "layouts/metropolis.layout"};
+  for (const std::string& f : files) Run(f, deals);
+  return 0;
+}

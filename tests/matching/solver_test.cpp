@@ -1,0 +1,254 @@
+// The solver: positions whose answer is known, its shortcuts against a plain
+// exhaustive search, every winning sequence replayed by the board's own
+// rules, and searches that must stop within their budget.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <random>
+
+#include "layout_builder.h"
+#include "matching/deal.h"
+#include "matching/solver.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr TileFace kX = 0, kY = 1;
+constexpr clSolveOptions kExhaustive{false, false, false, false, false};
+
+int IdAt(const clLayout& board, double x, double y, double z) {
+  for (int i = 0; i < board.Count(); ++i) {
+    const clTile& t = board.Place(i);
+    if (std::abs(t.x - x) < 1e-6 && std::abs(t.y - y) < 1e-6 && std::abs(t.z - z) < 1e-6) return i;
+  }
+  ADD_FAILURE() << "no place at " << x << "," << y << "," << z;
+  return 0;
+}
+
+struct Tile {
+  double x, y, z;
+  TileFace face;  // -1: a place not in play
+};
+
+// A board of the given places (lowest at 0 on every axis, so positions stay
+// as written) dealt with the given faces.
+std::unique_ptr<clLayout> Position(const std::vector<Tile>& tiles) {
+  std::vector<clPlacePosition> places;
+  for (const Tile& t : tiles) places.push_back({t.x, t.y, t.z});
+  auto board = BoardOf(places);
+  for (const Tile& t : tiles) {
+    clTile& p = board->Place(IdAt(*board, t.x, t.y, t.z));
+    p.inPlay = t.face >= 0;
+    p.face = t.face >= 0 ? t.face : 0;
+  }
+  return board;
+}
+
+clSolveResult Solve(const clLayout& board, clSolveOptions options = {}, int64_t nodes = 5'000'000) {
+  clSolveBudget budget;
+  budget.nodes = nodes;
+  budget.milliseconds = 0;  // tests bound the search by nodes only, so answers never depend on speed
+  return clSolver(board, options).Solve(budget);
+}
+
+// Plays the pairs on a copy of the board with the board's own rules.
+void ExpectClears(const clLayout& board, const std::vector<clTilePair>& pairs) {
+  auto copy = std::make_unique<clLayout>(board);
+  for (std::size_t k = 0; k < pairs.size(); ++k) {
+    ASSERT_TRUE(copy->CanTakePair(pairs[k].a, pairs[k].b)) << "pair " << k << ": " << pairs[k].a << "," << pairs[k].b;
+    ASSERT_TRUE(copy->TakePair(pairs[k].a, pairs[k].b));
+  }
+  EXPECT_TRUE(copy->IsEmpty());
+}
+
+// Positions given as tiles at x, y, z (one level up lies on the tile below).
+TEST(Solver, AnswersHandBuiltPositions) {
+  struct Case {
+    const char* what;
+    std::vector<Tile> tiles;
+    SolveAnswer answer;
+  };
+  const std::vector<Case> cases = {
+      {"the last two of a class, one on the other",
+       {{0, 0, 0, kX}, {0, 0, 1, kX}, {2, 0, 0, kY}, {4, 0, 0, kY}},
+       SolveAnswer::kUnwinnable},
+      {"the buried tile's mates all on top of it (three of four)",
+       {{0, 0, 0, kX}, {0, 0, 1, kX}, {0, 0, 2, kX}, {0, 0, 3, kX}, {2, 0, 0, kY}, {4, 0, 0, kY}},
+       SolveAnswer::kUnwinnable},
+      {"a row peeled from both ends", {{0, 0, 0, kX}, {1, 0, 0, kY}, {2, 0, 0, kY}, {3, 0, 0, kX}},
+       SolveAnswer::kWinnable},
+      {"a row whose free ends never match", {{0, 0, 0, kX}, {1, 0, 0, kY}, {2, 0, 0, kX}, {3, 0, 0, kY}},
+       SolveAnswer::kUnwinnable},
+      {"a class with an odd count in play", {{0, 0, 0, kX}, {2, 0, 0, kX}, {4, 0, 0, kX}, {6, 0, 0, kY}},
+       SolveAnswer::kUnwinnable},
+      {"an empty board", {{0, 0, 0, -1}, {2, 0, 0, -1}}, SolveAnswer::kWinnable},
+      // The tile over the middle of the row rests on a place out of play:
+      // nothing holds the row's middle tile under it any more.
+      {"a stack broken by a place out of play",
+       {{0, 0, 0, kY}, {1, 0, 0, kX}, {2, 0, 0, kY}, {1.5, 0, 1, -1}, {2, 0, 2, kX}},
+       SolveAnswer::kWinnable},
+  };
+  for (const Case& c : cases) {
+    auto board = Position(c.tiles);
+    const clSolveResult fast = Solve(*board);
+    EXPECT_EQ(fast.answer, c.answer) << c.what;
+    EXPECT_EQ(Solve(*board, kExhaustive).answer, c.answer) << c.what << " (exhaustive)";
+    if (fast.answer == SolveAnswer::kWinnable) ExpectClears(*board, fast.pairs);
+    else EXPECT_TRUE(fast.pairs.empty()) << c.what;
+  }
+}
+
+// X on Y, Y on X, and two loose X: taking the loose pair first buries both
+// stacks for good; the winning order digs the stacked X out first.
+TEST(Solver, FindsTheOneOrderThatWins) {
+  auto board = Position({{0, 0, 1, kX}, {0, 0, 0, kY}, {2, 0, 1, kY}, {2, 0, 0, kX}, {4, 0, 0, kX}, {6, 0, 0, kX}});
+  const int looseA = IdAt(*board, 4, 0, 0), looseB = IdAt(*board, 6, 0, 0), stacked = IdAt(*board, 0, 0, 1);
+  const clSolveResult result = Solve(*board);
+  ASSERT_EQ(result.answer, SolveAnswer::kWinnable);
+  ExpectClears(*board, result.pairs);
+  ASSERT_FALSE(result.pairs.empty());
+  EXPECT_TRUE(result.pairs[0].a == stacked || result.pairs[0].b == stacked);
+
+  auto trapped = std::make_unique<clLayout>(*board);
+  ASSERT_TRUE(trapped->TakePair(looseA, looseB));
+  EXPECT_EQ(Solve(*trapped).answer, SolveAnswer::kUnwinnable);
+  EXPECT_EQ(Solve(*trapped, kExhaustive).answer, SolveAnswer::kUnwinnable);
+}
+
+// Small random stacks with few classes: every shortcut on, each one off,
+// and all off must agree on every position.
+TEST(Solver, ShortcutsAgreeWithExhaustiveSearch) {
+  std::mt19937 rng(20261214);
+  int winnable = 0, unwinnable = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<clPlacePosition> places;
+    const int n = 8 + 2 * static_cast<int>(rng() % 4);  // 8 to 14 tiles
+    for (int i = 0; i < n; ++i) {
+      const double x = static_cast<double>(rng() % 5) + (rng() % 2 ? 0.5 : 0.0);
+      const double y = static_cast<double>(rng() % 2);
+      places.push_back({x, y, 0});
+    }
+    // Places on one spot go up a level each.
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      for (std::size_t j = 0; j < i; ++j) {
+        if (std::abs(places[i].x - places[j].x) < 1 && places[i].y == places[j].y && places[i].z == places[j].z) {
+          places[i].z += 1;
+          j = static_cast<std::size_t>(-1);
+        }
+      }
+    }
+    auto board = BoardOf(places);
+    const int classes = 2 + static_cast<int>(rng() % 3);
+    std::vector<TileFace> faces;
+    for (int k = 0; k < n / 2; ++k) faces.insert(faces.end(), 2, static_cast<TileFace>(rng() % classes));
+    std::shuffle(faces.begin(), faces.end(), rng);
+    for (int i = 0; i < n; ++i) {
+      board->Place(i).inPlay = true;
+      board->Place(i).face = faces[static_cast<std::size_t>(i)];
+    }
+    const clSolveResult truth = Solve(*board, kExhaustive);
+    ASSERT_NE(truth.answer, SolveAnswer::kUndecided) << "round " << round;
+    (truth.answer == SolveAnswer::kWinnable ? winnable : unwinnable)++;
+    for (int off = -1; off < 5; ++off) {
+      clSolveOptions options;
+      bool* flags[] = {&options.forcedTakes, &options.deadlocks, &options.transpositions, &options.ordering, &options.restarts};
+      if (off >= 0) *flags[off] = false;
+      const clSolveResult r = Solve(*board, options);
+      ASSERT_EQ(r.answer, truth.answer) << "round " << round << ", shortcut " << off << " off";
+      if (r.answer == SolveAnswer::kWinnable) ExpectClears(*board, r.pairs);
+    }
+  }
+  // Both answers were really exercised.
+  EXPECT_GT(winnable, 30);
+  EXPECT_GT(unwinnable, 30);
+}
+
+// Deals of the shipped Standard layout: a guaranteed deal is never called
+// lost, and whatever the solver answers, a win comes with a sequence the
+// board accepts.
+TEST(Solver, SolvesStandardDeals) {
+  auto board = std::make_unique<clLayout>();
+  ASSERT_TRUE(board->LoadFile(InstalledLayout("tsln.layout")));
+  clRandom random;
+  clDeal deal(*board, random);
+  int won = 0;
+  for (int32_t number = 1; number <= 10; ++number) {
+    random.Seed(number);
+    ASSERT_TRUE(deal.DealGuaranteed(true));
+    const clSolveResult guaranteed = Solve(*board, {}, 100'000);
+    EXPECT_NE(guaranteed.answer, SolveAnswer::kUnwinnable) << "game " << number;
+    if (guaranteed.answer == SolveAnswer::kWinnable) ExpectClears(*board, guaranteed.pairs), ++won;
+
+    random.Seed(number);
+    deal.DealRandom();
+    deal.ShuffleUntilPair();
+    const clSolveResult r = Solve(*board, {}, 100'000);
+    if (r.answer == SolveAnswer::kWinnable) ExpectClears(*board, r.pairs), ++won;
+  }
+  EXPECT_GT(won, 0) << "some sequence was replayed";
+}
+
+// 24 rows of 24: each row clears from its ends, but row 0 starts and ends
+// with two classes that wait for each other, so the board is lost and the
+// search has every other row's order to go through to find out.
+std::unique_ptr<clLayout> HostileBoard() {
+  std::vector<clPlacePosition> places;
+  for (int r = 0; r < 24; ++r) {
+    for (int c = 0; c < 24; ++c) places.push_back({static_cast<double>(c), static_cast<double>(r), 0});
+  }
+  auto board = BoardOf(places);
+  for (int r = 0; r < 24; ++r) {
+    for (int c = 0; c < 24; ++c) {
+      const int mirror = std::min(c, 23 - c);
+      TileFace face = static_cast<TileFace>(2 + (r * 12 + mirror) % 32);
+      if (r == 0 && (c == 0 || c == 22)) face = kX;
+      if (r == 0 && (c == 1 || c == 23)) face = kY;
+      clTile& t = board->Place(IdAt(*board, c, r, 0));
+      t.inPlay = true;
+      t.face = face;
+    }
+  }
+  return board;
+}
+
+TEST(Solver, StopsWithinItsNodeBudgetOnAHostileBoard) {
+  auto board = HostileBoard();
+  ASSERT_EQ(board->Count(), 576);
+  for (int64_t nodes : {1, 1000, 50'000}) {
+    std::atomic<int64_t> progress{0};
+    clSolveBudget budget;
+    budget.nodes = nodes;
+    budget.milliseconds = 0;
+    budget.progress = &progress;
+    const clSolveResult r = clSolver(*board).Solve(budget);
+    EXPECT_NE(r.answer, SolveAnswer::kWinnable);
+    EXPECT_LE(r.nodes, nodes);
+    EXPECT_EQ(progress.load(), r.nodes);
+  }
+}
+
+TEST(Solver, ACancelledSearchIsUndecided) {
+  auto board = HostileBoard();
+  std::atomic<bool> cancel{true};
+  clSolveBudget budget;
+  budget.cancel = &cancel;
+  budget.milliseconds = 0;
+  const clSolveResult r = clSolver(*board).Solve(budget);
+  EXPECT_EQ(r.answer, SolveAnswer::kUndecided);
+  EXPECT_LE(r.nodes, 256);
+}
+
+TEST(Solver, SolvesTheSamePositionAgain) {
+  auto board = Position({{0, 0, 1, kX}, {0, 0, 0, kY}, {2, 0, 1, kY}, {2, 0, 0, kX}, {4, 0, 0, kX}, {6, 0, 0, kX}});
+  clSolver solver(*board);
+  const clSolveResult first = solver.Solve({});
+  const clSolveResult second = solver.Solve({});
+  EXPECT_EQ(first.answer, SolveAnswer::kWinnable);
+  EXPECT_EQ(second.answer, first.answer);
+  EXPECT_EQ(second.pairs, first.pairs);
+}
+
+}  // namespace
