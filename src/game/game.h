@@ -27,6 +27,8 @@ class clGame {
   virtual void MultipleUndo() {}
   virtual void ShowRules();
   virtual void FindMatch() {}
+  // Whether the position can still be won (the matching game answers).
+  virtual void CanIStillWin() {}
   virtual void Accept() {}
   virtual void AutoMove() {}
   virtual void Shuffle() {}

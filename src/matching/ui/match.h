@@ -67,7 +67,7 @@ class clMatch : public clBoardGame {
 
   // "Can I Still Win?": the answer comes later, in the status bar and a
   // message; the board waits behind a progress window meanwhile.
-  void CanIStillWin();
+  void CanIStillWin() override;
   bool SolveRunning() const;
   static std::string WinAnswerText(const clSolveOutcome& outcome);
 
