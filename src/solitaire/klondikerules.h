@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "solitaire/columnwalk.h"
 #include "solitaire/solitairerules.h"
 
 class clKlondikeRules : public clSolitaireRules {
@@ -113,10 +114,7 @@ class clKlondikeRules : public clSolitaireRules {
   // Where the tiles of a column are shown: display row and level per tile,
   // for the face-down flags of its tiles in order and a focus row (kNoFocus
   // for none) that gets a display row of its own. Never leaves the grid.
-  struct clCell {
-    int row = 0;
-    int level = 0;
-  };
+  using clCell = clColumnCell;
   static std::vector<clCell> DisplayWalk(const std::vector<bool>& faceDown, int focus);
 
  protected:

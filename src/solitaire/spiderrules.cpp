@@ -91,34 +91,7 @@ void clSpiderRules::PutOnFoundation(int place, int32_t id) {
 std::vector<clSpiderRules::clCell> clSpiderRules::DisplayWalk(const std::vector<bool>& faceDown, int focus) {
   const int n = static_cast<int>(faceDown.size());
   const int stack = std::min(kDisplayLevels, std::max(5, (n + 3) / 6));
-  std::vector<clCell> cells(faceDown.size());
-  int row = 0, level = 0;
-  bool firstUp = true;
-  for (int j = 0; j < n; ++j) {
-    cells[j] = {row, level};
-    bool newRow;
-    if (level == stack - 1) {
-      newRow = true;
-    } else if (faceDown[j]) {
-      newRow = j + 1 < n && !faceDown[j + 1];
-    } else if (firstUp) {
-      newRow = true;
-    } else {
-      // Spread the rest one to a row once they fit into the nine rows.
-      newRow = row + n - j < kDisplayRows + 1 || j == focus || j + 1 == focus;
-    }
-    if (!faceDown[j]) firstUp = false;
-    if (newRow) {
-      ++row;
-      level = 0;
-    } else {
-      ++level;
-    }
-  }
-  // A focus can cost the rows a long column needs; it then shows as usual.
-  const bool fits = n == 0 || cells[n - 1].row < kDisplayRows;
-  if (!fits && focus != kNoFocus) return DisplayWalk(faceDown, kNoFocus);
-  return cells;
+  return ColumnDisplayWalk(faceDown, focus == kNoFocus ? -1 : focus, stack, kDisplayRows);
 }
 
 void clSpiderRules::LayOutColumn(int column, int focus) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "solitaire/columnwalk.h"
 #include "solitaire/solitairerules.h"
 
 class clSpiderRules : public clSolitaireRules {
@@ -101,10 +102,7 @@ class clSpiderRules : public clSolitaireRules {
 
   // Where the tiles of a column are shown (display row and level per tile)
   // for the face-down flags of its tiles and a focus row (kNoFocus: none).
-  struct clCell {
-    int row = 0;
-    int level = 0;
-  };
+  using clCell = clColumnCell;
   static std::vector<clCell> DisplayWalk(const std::vector<bool>& faceDown, int focus);
 
  protected:
