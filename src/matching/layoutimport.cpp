@@ -128,4 +128,42 @@ bool ReadNumTiles(const std::string& path, clImportedLayout& out) {
   return ReadText(path, [&](const char* t, std::size_t n) { return ParseNumTiles(t, n, path, out); });
 }
 
+namespace {
+
+bool ReadLayoutFile(const std::string& path, clImportedLayout& out) {
+  clLayoutData data;
+  if (!layoutfile::Read(path, data)) return false;
+  out.name = data.name;
+  out.places.clear();
+  for (const clLayoutRecord& r : data.records) out.places.push_back({r.x, r.y, r.z});
+  return true;
+}
+
+std::string LowerExtension(const std::string& path) {
+  std::size_t dot = path.find_last_of('.');
+  std::size_t slash = path.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  std::string ext = path.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+}  // namespace
+
+bool ImportAny(const std::string& path, clImportedLayout& out, const std::string& mapName, std::string& error) {
+  (void)mapName;
+  const std::string ext = LowerExtension(path);
+  if (ext == ".layout" && ReadLayoutFile(path, out)) return true;
+  if (ext == ".lay" && ReadKyodai(path, out)) return true;
+  if (ReadNumTiles(path, out) || ReadKyodai(path, out) || ReadLayoutFile(path, out)) return true;
+  out = {};
+  error = "This file is not a layout that can be imported.";
+  return false;
+}
+
+std::vector<std::string> MapNames(const std::string& path) {
+  (void)path;
+  return {};
+}
+
 }  // namespace layoutimport

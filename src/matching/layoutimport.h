@@ -28,4 +28,16 @@ bool ReadKyodai(const std::string& path, clImportedLayout& out);
 bool ParseNumTiles(const char* text, std::size_t size, const std::string& name, clImportedLayout& out);
 bool ReadNumTiles(const std::string& path, clImportedLayout& out);
 
+// Any format the editor imports. The extension picks the first reader
+// (".layout" the layout file, ".lay" Kyodai); when it fails, or for any
+// other extension, the readers are tried in the order NumTiles pattern,
+// Kyodai, layout file, then the text layouts and XML maps of other
+// programs. `mapName` picks a map of a file holding several (empty: the
+// first). On failure `error` says why, in words for the player.
+bool ImportAny(const std::string& path, clImportedLayout& out, const std::string& mapName, std::string& error);
+
+// The names of the maps in a file holding several (empty for other files),
+// so the editor can let the player choose.
+std::vector<std::string> MapNames(const std::string& path);
+
 }  // namespace layoutimport
