@@ -1,5 +1,6 @@
 // The program's own dialogs, file choosers and sounds behind every game.
 #include <QFileDialog>
+#include <QMessageBox>
 #include <functional>
 
 #include "audio/audio.h"
@@ -92,6 +93,12 @@ clGameServices DefaultGameServices() {
   };
   s.tell = [](const std::string& message) {
     if (Interface().hooks.showMessage) Interface().hooks.showMessage(message);
+  };
+  s.warn = [](const std::string& message, const std::string& caption) {
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(caption), QString::fromStdString(message),
+                    QMessageBox::Ok, Owner());
+    const clModalScope modal;
+    box.exec();
   };
   s.selectGame = [](int32_t& number) {
     clSelectDialog dialog;

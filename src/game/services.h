@@ -55,6 +55,9 @@ struct clGameServices {
   std::function<bool(const std::string& message, const std::string& caption)> askYesNo;
   // A plain message with the product name as caption.
   std::function<void(const std::string& message)> tell;
+  // A message box with a caption of its own and the warning icon (a refused
+  // move that needs more than the status bar); falls back to tell.
+  std::function<void(const std::string& message, const std::string& caption)> warn;
   std::function<bool(int32_t& number)> selectGame;
   std::function<clNoMovesChoice(const clNoMovesOffer& offer)> noMoves;
   // The position of the history to undo back to.

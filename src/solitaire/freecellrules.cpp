@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/commands.h"
+
 namespace {
 
 constexpr double kFreeCellMemberX[4] = {3.5, 4.5, 4.5, 5.5};
@@ -716,6 +718,9 @@ std::vector<int32_t> clFreeCellRules::DrawOrder() const {
   }
   return ids;
 }
+
+// No stock: the Deal item goes (the Sea Towers family inherits this).
+std::vector<int> clFreeCellRules::RemovedMenuItems() const { return {cmd::kAccept}; }
 
 std::vector<clPlaceholder> clFreeCellRules::Placeholders() const {
   std::vector<clPlaceholder> marks;

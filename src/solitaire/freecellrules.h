@@ -60,6 +60,7 @@ class clFreeCellRules : public clSolitaireRules {
 
   std::vector<int32_t> DrawOrder() const override;
   std::vector<clPlaceholder> Placeholders() const override;
+  std::vector<int> RemovedMenuItems() const override;
   std::vector<int32_t> MovedTiles(const clMove& move) const override;
   bool Destination(const clMove& move, double& x, double& y, double& z) const override;
 

@@ -92,6 +92,7 @@ enum class clClick { kMissed, kRefused, kMove };
 struct clRefusal {
   std::string status;
   std::string message;
+  std::string caption;  // the message box's own caption, if any
 };
 
 // An empty-place mark: interface image number at a board position.

@@ -353,6 +353,7 @@ bool clSpiderRules::StockClickMove(clMove& move, clRefusal& refusal) const {
   if (!IsLegalMove(deal)) {
     refusal.status = " cannot deal from reserve when columns are empty";
     refusal.message = "All tableau piles must be filled prior to a deal.";
+    refusal.caption = "Invalid move";
     return false;
   }
   move = deal;

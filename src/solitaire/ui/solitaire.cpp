@@ -303,7 +303,12 @@ void clSolitaire::StockClick() {
   if (!rules_->StockClickMove(move, refusal)) {
     if (!refusal.status.empty()) Interface().SetFirstStatusText(refusal.status);
     Play(gamesound::kError);
-    if (!refusal.message.empty()) Services().tell(refusal.message);
+    if (refusal.message.empty()) return;
+    if (!refusal.caption.empty() && Services().warn) {
+      Services().warn(refusal.message, refusal.caption);
+    } else if (Services().tell) {
+      Services().tell(refusal.message);
+    }
     return;
   }
   if (rules_->PlaysBlock(move)) Play(gamesound::kBlock);

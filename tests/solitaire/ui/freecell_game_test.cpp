@@ -12,6 +12,8 @@
 
 #include "freecell_search.h"
 #include "game/boardgame.h"
+#include "game/commands.h"
+#include "kestlib/ui/menu.h"
 #include "matching/match_program.h"
 #include "playerdata/result.h"
 #include "playerdata/settings.h"
@@ -31,6 +33,7 @@ constexpr int32_t kFreeCellWon = 1;
 struct Record {
   std::vector<int> sounds;
   std::vector<std::string> tells;
+  std::vector<std::string> warnings;  // caption, then message
   std::vector<clResultView> results;
 };
 
@@ -39,6 +42,10 @@ clGameServices Answering(Record& r) {
   s.play = [&r](int sound) { r.sounds.push_back(sound); };
   s.askYesNo = [](const std::string&, const std::string&) { return true; };
   s.tell = [&r](const std::string& message) { r.tells.push_back(message); };
+  s.warn = [&r](const std::string& message, const std::string& caption) {
+    r.warnings.push_back(caption);
+    r.warnings.push_back(message);
+  };
   s.showResult = [&r](const clResultView& v) {
     r.results.push_back(v);
     return clResultChoice{};
@@ -217,6 +224,20 @@ TEST_F(FamilyScreens, AutomaticPlayGoesToTheFoundations) {
   EXPECT_GT(game->Rules().Score(), 0);
 }
 
+// The FreeCell and Sea Towers families have no stock to deal from: their
+// Action menu has no Deal item. Spider keeps it.
+TEST_F(FamilyScreens, DealItemOnlyWhereThereIsAStockToDeal) {
+  for (const Game& g : kGames) {
+    clSolitaire* game = Start(g.name, 4);
+    ASSERT_NE(game, nullptr) << g.name;
+    clMenu action;
+    action.FromWindow(Interface().MainWindow().Handle(), 1);
+    EXPECT_FALSE(action.Text(cmd::kUndo).empty()) << g.name;
+    const bool spider = std::string(g.key).find("spider") != std::string::npos;
+    EXPECT_EQ(action.Text(cmd::kAccept).empty(), !spider) << g.name;
+  }
+}
+
 // A click on the reserve with an empty column and a column of several
 // tiles: no deal, the error sound and the message; the Deal command only
 // sounds the error.
@@ -235,15 +256,16 @@ TEST_F(FamilyScreens, SpiderReserveRefusesWithEmptyColumns) {
     clMove deal;
     if (rules.Reserve().empty() || !rules.ReserveDeal(deal) || rules.IsLegalMove(deal)) continue;
     const std::size_t end = game->History().End();
-    record.tells.clear();
+    record.warnings.clear();
     record.sounds.clear();
     int x = 0, y = 0;
     game->BoardPoint(clSpiderRules::kReserveX, clSpiderRules::kReserveY, x, y);
     game->LeftButtonDown(x, y);
     game->LeftButtonUp(x, y);
     EXPECT_EQ(game->History().End(), end);
-    ASSERT_EQ(record.tells.size(), 1u);
-    EXPECT_EQ(record.tells[0], "All tableau piles must be filled prior to a deal.");
+    EXPECT_EQ(record.warnings,
+              (std::vector<std::string>{"Invalid move", "All tableau piles must be filled prior to a deal."}));
+    EXPECT_TRUE(record.tells.empty());
     EXPECT_EQ(record.sounds, std::vector<int>{gamesound::kError});
     record.sounds.clear();
     game->Accept();
