@@ -262,9 +262,15 @@ bool clMemoryPage::Differs(WindowHandle page) const {
 
 bool clMemoryPage::OnApply(WindowHandle page) {
   clSettings& s = Settings();
+  const bool quickChanged = Checked(page, kQuick) != s.quick;
+  const bool redrawn = HasColours(page) && Checked(page, kColours) != s.gameShading;
   s.quick = Checked(page, kQuick);
   WriteFlag(request_.game, "Quick", s.quick);
-  return clPuzzlePage::OnApply(page);
+  const bool applied = clPuzzlePage::OnApply(page);
+  // The game in play turns tiles the new way from its next click (one
+  // redraw, whichever values changed).
+  if (quickChanged && !redrawn) Refresh();
+  return applied;
 }
 
 // -------------------------------------------------------------- the sheet

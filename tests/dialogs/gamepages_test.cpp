@@ -216,6 +216,16 @@ TEST_F(Program, PuzzlePagesWriteTheirValues) {
       EXPECT_EQ(ReadGameFlag(c.game, "Quick", quick), !quick);
     }
   }
+  // Quick Play alone also reaches the game in play at once.
+  PageRun run(clGamePages::kMemory, "Pelmanism");
+  const bool quick = ReadGameFlag("Pelmanism", "Quick", false);
+  WhenModal([](QWidget* sheet) {
+    Click(Page(sheet, 0), clMemoryPage::kQuick);
+    PressOk(sheet);
+  });
+  RunGameOptions(Interface().MainWindow().Handle(), run.request);
+  EXPECT_EQ(ReadGameFlag("Pelmanism", "Quick", quick), !quick);
+  EXPECT_EQ(run.refreshed, 1);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ clMemoryScreen::clMemoryScreen(std::unique_ptr<clPuzzleRules> rules, clGameServi
 
 clPelmanism& clMemoryScreen::Memory() { return static_cast<clPelmanism&>(Rules()); }
 
-bool clMemoryScreen::SetUp() {
+void clMemoryScreen::ReadOptions() {
   bool quick = false, shown = false;
   clRegistryKey key;
   if (Settings().OpenGameKey(GameName(), key)) {
@@ -18,7 +18,18 @@ bool clMemoryScreen::SetUp() {
   }
   Memory().SetQuickPlay(quick);
   Memory().SetShowRemoved(shown);
+}
+
+bool clMemoryScreen::SetUp() {
+  ReadOptions();
   return clPuzzle::SetUp();
+}
+
+// The Memory page writes its values and asks for a redraw: they apply to
+// the game in play at once.
+void clMemoryScreen::Refresh() {
+  if (Started()) ReadOptions();
+  clPuzzle::Refresh();
 }
 
 void clMemoryScreen::LeftButtonDown(int x, int y) {

@@ -11,6 +11,7 @@
 
 #include "matching/match_program.h"
 #include "graphics/display.h"
+#include "kestlib/registry.h"
 #include "playerdata/result.h"
 #include "playerdata/settings.h"
 #include "puzzle/fourrivers.h"
@@ -174,6 +175,22 @@ TEST_F(Puzzle, ShufflesSaveReloadAndUndoToTheSameFaces) {
   EXPECT_FALSE(game->Load(file.string()));
   EXPECT_EQ(game->History().End(), 0u);
   EXPECT_EQ(record.tells.size(), 1u);
+}
+
+// The Memory page writes "Quick" and "Shading" to the game's key and asks
+// for a redraw: the game in play takes both at once, either way.
+TEST_F(Puzzle, MemoryOptionsApplyToTheGameInPlay) {
+  clMemoryScreen* game = Start<clMemoryScreen>("Pelmanism", 3);
+  ASSERT_NE(game, nullptr);
+  for (bool on : {true, false}) {
+    clRegistryKey key;
+    ASSERT_TRUE(Settings().CreateGameKey("Pelmanism", key));
+    key.WriteBool("Quick", on);
+    key.WriteBool("Shading", on);
+    game->Refresh();
+    EXPECT_EQ(game->Memory().QuickPlay(), on);
+    EXPECT_EQ(game->Memory().ShowRemoved(), on);
+  }
 }
 
 // Pelmanism: turning every pair over (the faces are known to the test)
