@@ -235,7 +235,10 @@ bool clSolitaire::MakeMove(const clMove& move, bool holdAutoPlay) {
   PlayMove(move);
   Play(gamesound::kTile);
   DrawBoard();
-  AfterMove(holdAutoPlay);
+  // A tile the player takes back off a foundation is wanted elsewhere:
+  // automatic play leaves it there this time.
+  const bool takenBack = move.from.kind == clLocation::kFoundation && move.to.kind != clLocation::kFoundation;
+  AfterMove(holdAutoPlay || takenBack);
   return true;
 }
 

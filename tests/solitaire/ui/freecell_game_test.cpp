@@ -222,6 +222,22 @@ TEST_F(FamilyScreens, AutomaticPlayGoesToTheFoundations) {
       EXPECT_EQ(game->History().At(k).to.kind, clLocation::kFoundation) << k;
   }
   EXPECT_GT(game->Rules().Score(), 0);
+  // A tile the player takes back from a foundation stays where it was put:
+  // automatic play does not send it straight up again.
+  auto& rules = static_cast<clFreeCellRules&>(game->Rules());
+  bool takenBack = false;
+  for (std::size_t k = game->History().End(); k-- > 0 && !takenBack;) {
+    const clMove up = game->History().At(k);
+    clMove back;
+    if (up.to.kind != clLocation::kFoundation || !rules.CellMove(back, up.moveId, up.to)) continue;
+    const std::size_t before = game->History().End();
+    const int32_t score = rules.Score();
+    ASSERT_TRUE(game->MakeMove(back));
+    EXPECT_EQ(game->History().End(), before + 1);
+    EXPECT_EQ(rules.Score(), score - 1);
+    takenBack = true;
+  }
+  EXPECT_TRUE(takenBack);
 }
 
 // The FreeCell and Sea Towers families have no stock to deal from: their
