@@ -18,32 +18,15 @@
 #include "puzzle/pelmanism.h"
 #include "puzzle/ui/memoryscreen.h"
 #include "puzzle/ui/riverscreen.h"
+#include "answering_services.h"
 #include "test_support.h"
 
 namespace {
 
+using testing_support::Answering;
+using testing_support::Record;
+
 using matchtest::Pump;
-
-struct Record {
-  std::vector<std::string> tells;
-  std::vector<clResultView> results;
-  std::vector<clNoMovesOffer> offers;
-};
-
-clGameServices Answering(Record& r) {
-  clGameServices s;
-  s.askYesNo = [](const std::string&, const std::string&) { return true; };
-  s.tell = [&r](const std::string& message) { r.tells.push_back(message); };
-  s.noMoves = [&r](const clNoMovesOffer& offer) {
-    r.offers.push_back(offer);
-    return clNoMovesChoice::kResign;
-  };
-  s.showResult = [&r](const clResultView& v) {
-    r.results.push_back(v);
-    return clResultChoice{};
-  };
-  return s;
-}
 
 std::vector<int> Faces(clPuzzle& game) {
   std::vector<int> faces;

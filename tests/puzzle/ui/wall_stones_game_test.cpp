@@ -20,34 +20,15 @@
 #include "puzzle/waterfall.h"
 #include "puzzle/ui/stonesscreen.h"
 #include "puzzle/ui/wallscreen.h"
+#include "answering_services.h"
 #include "test_support.h"
 
 namespace {
 
+using testing_support::Answering;
+using testing_support::Record;
+
 using matchtest::Pump;
-
-struct Record {
-  std::vector<std::string> tells;
-  std::vector<clResultView> results;
-  std::vector<clNoMovesOffer> offers;
-  // What the "No Moves" dialog answers while a shuffle is offered.
-  bool shuffle = false;
-};
-
-clGameServices Answering(Record& r) {
-  clGameServices s;
-  s.askYesNo = [](const std::string&, const std::string&) { return true; };
-  s.tell = [&r](const std::string& message) { r.tells.push_back(message); };
-  s.noMoves = [&r](const clNoMovesOffer& offer) {
-    r.offers.push_back(offer);
-    return r.shuffle && offer.shuffle ? clNoMovesChoice::kShuffle : clNoMovesChoice::kResign;
-  };
-  s.showResult = [&r](const clResultView& v) {
-    r.results.push_back(v);
-    return clResultChoice{};
-  };
-  return s;
-}
 
 std::vector<int> Looks(clPuzzle& game) {
   std::vector<int> looks;

@@ -21,33 +21,17 @@
 #include "solitaire/gapsrules.h"
 #include "solitaire/pyramidrules.h"
 #include "solitaire/ui/solitaire.h"
+#include "answering_services.h"
 #include "test_support.h"
 
 namespace {
 
+using testing_support::Answering;
+using testing_support::Record;
+
 using family_boards::State;
 using family_boards::TileState;
 using matchtest::Pump;
-
-struct Record {
-  std::vector<int> sounds;
-  std::vector<std::string> tells;
-  std::vector<clResultView> results;
-};
-
-clGameServices Answering(Record& r) {
-  clGameServices s;
-  s.play = [&r](int sound) { r.sounds.push_back(sound); };
-  s.askYesNo = [](const std::string&, const std::string&) { return true; };
-  s.tell = [&r](const std::string& message) { r.tells.push_back(message); };
-  s.showResult = [&r](const clResultView& v) {
-    r.results.push_back(v);
-    return clResultChoice{};
-  };
-  s.showStatistics = [](const clResultView&) {};
-  s.chooseFile = [](bool) { return std::string(); };
-  return s;
-}
 
 const char* const kGameTypes[] = {
     "MahJongg Gaps", "MahJongg Montana",        "Simple Gaps",      "Valet Parking",      "Free Parking",

@@ -21,39 +21,18 @@
 #include "solitaire/spiderrules.h"
 #include "solitaire/ui/solitaire.h"
 #include "spider_search.h"
+#include "answering_services.h"
 #include "test_support.h"
 
 namespace {
+
+using testing_support::Answering;
+using testing_support::Record;
 
 using matchtest::Pump;
 
 // A FreeCell deal the search wins.
 constexpr int32_t kFreeCellWon = 1;
-
-struct Record {
-  std::vector<int> sounds;
-  std::vector<std::string> tells;
-  std::vector<std::string> warnings;  // caption, then message
-  std::vector<clResultView> results;
-};
-
-clGameServices Answering(Record& r) {
-  clGameServices s;
-  s.play = [&r](int sound) { r.sounds.push_back(sound); };
-  s.askYesNo = [](const std::string&, const std::string&) { return true; };
-  s.tell = [&r](const std::string& message) { r.tells.push_back(message); };
-  s.warn = [&r](const std::string& message, const std::string& caption) {
-    r.warnings.push_back(caption);
-    r.warnings.push_back(message);
-  };
-  s.showResult = [&r](const clResultView& v) {
-    r.results.push_back(v);
-    return clResultChoice{};
-  };
-  s.showStatistics = [](const clResultView&) {};
-  s.chooseFile = [](bool) { return std::string(); };
-  return s;
-}
 
 struct TileState {
   bool inPlay, faceDown;

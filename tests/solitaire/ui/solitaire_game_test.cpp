@@ -19,38 +19,17 @@
 #include "playerdata/settings.h"
 #include "solitaire/klondikerules.h"
 #include "solitaire/ui/solitaire.h"
+#include "answering_services.h"
 #include "test_support.h"
 
 namespace {
 
+using testing_support::Answering;
+using testing_support::Record;
+
 using matchtest::Pump;
 
 constexpr int32_t kWonGame = 11;
-
-struct Record {
-  std::vector<int> sounds;
-  std::vector<std::string> questions;
-  std::vector<std::string> tells;
-  std::vector<clResultView> results;
-  std::string file;
-};
-
-clGameServices Answering(Record& r) {
-  clGameServices s;
-  s.play = [&r](int sound) { r.sounds.push_back(sound); };
-  s.askYesNo = [&r](const std::string& message, const std::string&) {
-    r.questions.push_back(message);
-    return true;
-  };
-  s.tell = [&r](const std::string& message) { r.tells.push_back(message); };
-  s.showResult = [&r](const clResultView& v) {
-    r.results.push_back(v);
-    return clResultChoice{};
-  };
-  s.showStatistics = [](const clResultView&) {};
-  s.chooseFile = [&r](bool) { return r.file; };
-  return s;
-}
 
 struct TileState {
   bool inPlay, faceDown;
