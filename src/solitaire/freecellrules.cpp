@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/commands.h"
+#include "solitaire/groupfoundations.h"
 
 namespace {
 
@@ -10,22 +11,7 @@ constexpr double kFreeCellMemberX[4] = {3.5, 4.5, 4.5, 5.5};
 constexpr double kFreeCellMemberY[4] = {0.5, 0.0, 1.0, 0.5};
 constexpr double kSeaMemberY[4] = {0.25, 0.0, 0.5, 0.25};
 constexpr double kGroupStep = 5.0;
-constexpr int kWindLevel = 10;
 constexpr int kSeasonLevel = 11;
-
-// The member of a group whose wind a face is.
-int WindMember(TileFace face) {
-  switch (face) {
-    case 30:
-      return 1;
-    case 31:
-      return 3;
-    case 32:
-      return 2;
-    default:
-      return 0;
-  }
-}
 
 bool InRange(int value, int end) { return value >= 0 && value < end; }
 
@@ -226,26 +212,7 @@ bool clFreeCellRules::CanPlayToFoundation(const clTile& tile, const clLocation& 
   const int pile = at.Pile(), level = at.Level();
   if (foundation_[pile][level] >= 0) return false;
   if (level > 0 && !LevelReady(pile, level)) return false;
-  const int group = pile / kMembers;
-  // Level 0 collects one dragon per group, level 1 one suit per group.
-  auto sameInGroup = [&](int lvl, auto same) {
-    for (int p = 0; p < kPiles; ++p) {
-      const int32_t id = foundation_[p][lvl];
-      if (id >= 0 && same(Tile(id)) != (p / kMembers == group)) return false;
-    }
-    return true;
-  };
-  if (tile.IsDragon()) {
-    return level == 0 && sameInGroup(0, [&](const clTile& t) { return t.face == tile.face; });
-  }
-  if (tile.IsWind()) return level == kWindLevel && pile % kMembers == WindMember(tile.face);
-  if (tile.IsSuit()) {
-    if (tile.Rank() != level) return false;
-    if (level == 1) return sameInGroup(1, [&](const clTile& t) { return t.Suit() == tile.Suit(); });
-    const int32_t below = foundation_[pile][level - 1];
-    return below >= 0 && Tile(below).Suit() == tile.Suit();
-  }
-  return CanPlayBonus(tile, pile, level);
+  return groupfoundation::Takes(*this, tile, pile, level, [&] { return CanPlayBonus(tile, pile, level); });
 }
 
 int clFreeCellRules::RunLimit(const clLocation&) const { return EmptyCells() + 1; }

@@ -4,29 +4,15 @@
 #include <cstdio>
 
 #include "game/commands.h"
+#include "solitaire/groupfoundations.h"
 
 namespace {
 
 constexpr double kMemberX[4] = {0.0, 1.0, 1.0, 2.0};
 constexpr double kMemberY[4] = {1.0, 0.5, 1.5, 1.0};
 constexpr double kGroupStep = 2.5;
-constexpr int kWindLevel = 10;
 constexpr int kFlowerLevel = 11;
 constexpr int kDropRows = 10;  // a drop lands on a column anywhere in rows 0..9
-
-// The member of a group whose wind a face is.
-int WindMember(TileFace face) {
-  switch (face) {
-    case 30:
-      return 1;
-    case 31:
-      return 3;
-    case 32:
-      return 2;
-    default:
-      return 0;
-  }
-}
 
 clMove MakeMove(int32_t id, const clLocation& from, const clLocation& to) {
   clMove m;
@@ -203,26 +189,7 @@ bool clKlondikeRules::CanPlayToFoundation(const clTile& tile, const clLocation& 
   const int pile = at.Pile(), level = at.Level();
   if (foundation_[pile][level] >= 0) return false;
   if (level > 0 && !LevelReady(pile, level)) return false;
-  const int group = pile / kMembers;
-  // Level 0 collects one dragon per group, level 1 one suit per group.
-  auto sameInGroup = [&](int lvl, auto same) {
-    for (int p = 0; p < kPiles; ++p) {
-      const int32_t id = foundation_[p][lvl];
-      if (id >= 0 && same(Tile(id)) != (p / kMembers == group)) return false;
-    }
-    return true;
-  };
-  if (tile.IsDragon()) {
-    return level == 0 && sameInGroup(0, [&](const clTile& t) { return t.face == tile.face; });
-  }
-  if (tile.IsWind()) return level == kWindLevel && pile % kMembers == WindMember(tile.face);
-  if (tile.IsSuit()) {
-    if (tile.Rank() != level) return false;
-    if (level == 1) return sameInGroup(1, [&](const clTile& t) { return t.Suit() == tile.Suit(); });
-    const int32_t below = foundation_[pile][level - 1];
-    return below >= 0 && Tile(below).Suit() == tile.Suit();
-  }
-  return CanPlayBonus(tile, pile, level);
+  return groupfoundation::Takes(*this, tile, pile, level, [&] { return CanPlayBonus(tile, pile, level); });
 }
 
 int clKlondikeRules::RunLength(const clLocation& from) const {
