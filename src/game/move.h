@@ -60,6 +60,16 @@ struct clMove {
   clLocation to;
 
   bool IsMark() const { return !isPair && !isMove; }
+
+  // A move of tile `id` (with whatever lies on it) from one place to another.
+  static clMove Of(int32_t id, const clLocation& from, const clLocation& to) {
+    clMove m;
+    m.isMove = true;
+    m.moveId = id;
+    m.from = from;
+    m.to = to;
+    return m;
+  }
 };
 
 // The move history. Records at indices >= Position() are the redo region;

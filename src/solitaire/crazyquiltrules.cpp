@@ -13,15 +13,6 @@ constexpr double kPileY[12] = {4.0, 5.5, 7.0, 8.5, 0.5, 0.5, 0.5, 0.5, 4.0, 5.5,
 constexpr int kBaseItems[12] = {0, 1, 32, 33, 36, 37, 68, 69, 72, 73, 104, 105};
 constexpr int kBases = 12;
 
-clMove MakeMove(int32_t id, const clLocation& from, const clLocation& to) {
-  clMove m;
-  m.isMove = true;
-  m.moveId = id;
-  m.from = from;
-  m.to = to;
-  return m;
-}
-
 bool Inside(double left, double top, double width, double height, clBoardPoint p) {
   return p.x >= left && p.x < left + width && p.y >= top && p.y < top + height;
 }
@@ -407,7 +398,7 @@ bool clCrazyQuiltRules::FoundationMove(int32_t id, const clLocation& from, clMov
   for (int p = 0; p < kPiles; ++p) {
     const int height = FoundationHeight(p);
     if (height >= kLevels) continue;
-    const clMove m = MakeMove(id, from, clLocation::Foundation(p, height));
+    const clMove m = clMove::Of(id, from, clLocation::Foundation(p, height));
     if (IsLegalMove(m)) {
       move = m;
       return true;
@@ -417,7 +408,7 @@ bool clCrazyQuiltRules::FoundationMove(int32_t id, const clLocation& from, clMov
 }
 
 bool clCrazyQuiltRules::WasteMove(int32_t id, const clLocation& from, clMove& move) const {
-  const clMove m = MakeMove(id, from, clLocation::Waste(static_cast<int32_t>(waste_.size())));
+  const clMove m = clMove::Of(id, from, clLocation::Waste(static_cast<int32_t>(waste_.size())));
   if (!IsLegalMove(m)) return false;
   move = m;
   return true;
@@ -425,12 +416,12 @@ bool clCrazyQuiltRules::WasteMove(int32_t id, const clLocation& from, clMove& mo
 
 bool clCrazyQuiltRules::FindStockMove(clMove& move) const {
   if (!stock_.empty()) {
-    move = MakeMove(stock_.back(), clLocation::Stock(static_cast<int32_t>(stock_.size()) - 1),
+    move = clMove::Of(stock_.back(), clLocation::Stock(static_cast<int32_t>(stock_.size()) - 1),
                     clLocation::Waste(static_cast<int32_t>(waste_.size())));
     return true;
   }
   if (waste_.empty() || Passes() != 0) return false;
-  move = MakeMove(waste_.back(), clLocation::Waste(static_cast<int32_t>(waste_.size())), clLocation::Stock(0));
+  move = clMove::Of(waste_.back(), clLocation::Waste(static_cast<int32_t>(waste_.size())), clLocation::Stock(0));
   return IsRedealMove(move);
 }
 
@@ -521,7 +512,7 @@ bool clCrazyQuiltRules::DropMove(const clPickUp& drag, clBoardPoint point, const
       clHitMetrics whole = metrics;
       whole.marginX = whole.marginY = 0.0;
       if (!Hits(place, point, whole)) continue;
-      const clMove m = MakeMove(id, drag.origin, clLocation::Foundation(p, level));
+      const clMove m = clMove::Of(id, drag.origin, clLocation::Foundation(p, level));
       if (IsLegalMove(m)) {
         move = m;
         return true;

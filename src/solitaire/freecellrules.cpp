@@ -35,15 +35,6 @@ clFreeCellRules::clFreeCellRules(const clGameDescriptor& descriptor, clRandom& r
 
 std::unique_ptr<clSolitaireRules> clFreeCellRules::Clone() const { return std::make_unique<clFreeCellRules>(*this); }
 
-clMove clFreeCellRules::MakeMove(int32_t id, const clLocation& from, const clLocation& to) {
-  clMove m;
-  m.isMove = true;
-  m.moveId = id;
-  m.from = from;
-  m.to = to;
-  return m;
-}
-
 // ---------------------------------------------------------------- piles
 
 int clFreeCellRules::FoundationHeight(int pile) const {
@@ -448,7 +439,7 @@ bool clFreeCellRules::DecodeMove(const clMoveBytes& bytes, clLocation& from, clL
 bool clFreeCellRules::FirstLegal(const std::vector<clLocation>& targets, int32_t id, const clLocation& from,
                                  clMove& move) const {
   for (const clLocation& to : targets) {
-    const clMove m = MakeMove(id, from, to);
+    const clMove m = clMove::Of(id, from, to);
     if (IsLegalMove(m)) {
       move = m;
       return true;
@@ -587,7 +578,7 @@ clPickUp clFreeCellRules::PickUp(clBoardPoint point, const clHitMetrics& metrics
     return pick;
   }
   pick.kind = clPickUp::kDrag;
-  pick.tiles = MovedTiles(MakeMove(TileAt(pick.origin), pick.origin, clLocation::Empty()));
+  pick.tiles = MovedTiles(clMove::Of(TileAt(pick.origin), pick.origin, clLocation::Empty()));
   return pick;
 }
 

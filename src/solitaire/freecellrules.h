@@ -131,7 +131,6 @@ class clFreeCellRules : public clSolitaireRules {
 
   // A tableau tile that already lies where it belongs (FreeCell's hint).
   bool Resting(int column, int row, int layer) const;
-  static clMove MakeMove(int32_t id, const clLocation& from, const clLocation& to);
 
   // Board editing, used by the deal and the moves.
   void ClearPiles();

@@ -15,15 +15,6 @@ constexpr int kBlockRows = 5;  // Compulsive Gaps shows its rows in two blocks
 constexpr int kRedealImage = 14;
 constexpr int kNoRedealImage = 15;
 
-clMove MakeMove(int32_t id, const clLocation& from, const clLocation& to) {
-  clMove m;
-  m.isMove = true;
-  m.moveId = id;
-  m.from = from;
-  m.to = to;
-  return m;
-}
-
 bool Inside(double left, double top, double width, double height, clBoardPoint p) {
   return p.x >= left && p.x < left + width && p.y >= top && p.y < top + height;
 }
@@ -308,7 +299,7 @@ void clGapsRules::RedealSlid() {
 }
 
 clMove clGapsRules::RedealMove() const {
-  return MakeMove(0, clLocation::Stock(Passes()), clLocation::Tableau(0, 0, 0));
+  return clMove::Of(0, clLocation::Stock(Passes()), clLocation::Tableau(0, 0, 0));
 }
 
 bool clGapsRules::DealMove(clMove& move) const {
@@ -365,7 +356,7 @@ bool clGapsRules::FirstGap(int32_t id, const clLocation& from, clMove& move) con
   for (int c = 0; c < columns_; ++c) {
     for (int r = 0; r < rows_; ++r) {
       if (grid_[c][r] >= 0) continue;
-      const clMove m = MakeMove(id, from, clLocation::Tableau(c, r));
+      const clMove m = clMove::Of(id, from, clLocation::Tableau(c, r));
       if (IsLegalMove(m)) {
         move = m;
         return true;
@@ -426,7 +417,7 @@ bool clGapsRules::DropMove(const clPickUp& drag, clBoardPoint point, const clHit
   int c = 0, r = 0;
   if (!HitCell(point, metrics, false, c, r)) return false;
   const int32_t id = drag.tiles.front();
-  clMove m = MakeMove(id, drag.origin, clLocation::Tableau(c, r));
+  clMove m = clMove::Of(id, drag.origin, clLocation::Tableau(c, r));
   if (IsLegalMove(m)) {
     move = m;
     return true;
@@ -434,7 +425,7 @@ bool clGapsRules::DropMove(const clPickUp& drag, clBoardPoint point, const clHit
   // Dropped in the right row but the wrong place: the first gap of the row
   // that takes it.
   for (int k = 0; k < columns_; ++k) {
-    m = MakeMove(id, drag.origin, clLocation::Tableau(k, r));
+    m = clMove::Of(id, drag.origin, clLocation::Tableau(k, r));
     if (IsLegalMove(m)) {
       move = m;
       return true;

@@ -14,15 +14,6 @@ constexpr double kGroupStep = 2.5;
 constexpr int kFlowerLevel = 11;
 constexpr int kDropRows = 10;  // a drop lands on a column anywhere in rows 0..9
 
-clMove MakeMove(int32_t id, const clLocation& from, const clLocation& to) {
-  clMove m;
-  m.isMove = true;
-  m.moveId = id;
-  m.from = from;
-  m.to = to;
-  return m;
-}
-
 bool InRange(int value, int end) { return value >= 0 && value < end; }
 
 }  // namespace
@@ -466,7 +457,7 @@ bool clKlondikeRules::FoundationMove(clMove& move, int32_t tile, const clLocatio
   for (int p = 0; p < kPiles; ++p) {
     const int height = FoundationHeight(p);
     if (height >= kLevels) continue;
-    const clMove m = MakeMove(tile, from, clLocation::Foundation(p, height));
+    const clMove m = clMove::Of(tile, from, clLocation::Foundation(p, height));
     if (IsLegalMove(m)) {
       move = m;
       return true;
@@ -478,7 +469,7 @@ bool clKlondikeRules::FoundationMove(clMove& move, int32_t tile, const clLocatio
 bool clKlondikeRules::ColumnMove(clMove& move, int32_t tile, const clLocation& from, bool emptyToo) const {
   for (int c = 0; c < kColumns; ++c) {
     if (!emptyToo && ColumnCount(c) == 0) continue;
-    const clMove m = MakeMove(tile, from, ColumnEnd(c));
+    const clMove m = clMove::Of(tile, from, ColumnEnd(c));
     if (IsLegalMove(m)) {
       move = m;
       return true;
@@ -493,7 +484,7 @@ bool clKlondikeRules::FindTarget(clMove& move, int32_t tile, const clLocation& f
     for (int k = 0; k < kColumns; ++k) {
       const int c = targetColumn_;
       if (emptyToo || ColumnCount(c) > 0) {
-        const clMove m = MakeMove(tile, from, ColumnEnd(c));
+        const clMove m = clMove::Of(tile, from, ColumnEnd(c));
         if (IsLegalMove(m)) {
           move = m;
           return true;
@@ -507,13 +498,13 @@ bool clKlondikeRules::FindTarget(clMove& move, int32_t tile, const clLocation& f
 
 bool clKlondikeRules::RedealMove(clMove& move) const {
   if (waste_.empty() || !stock_.empty() || !RedealAllowed()) return false;
-  move = MakeMove(waste_.back(), clLocation::Waste(static_cast<int32_t>(waste_.size())), clLocation::Stock(0));
+  move = clMove::Of(waste_.back(), clLocation::Waste(static_cast<int32_t>(waste_.size())), clLocation::Stock(0));
   return true;
 }
 
 bool clKlondikeRules::FindStockMove(clMove& move) const {
   if (stock_.empty()) return RedealMove(move);
-  move = MakeMove(stock_.back(), clLocation::Stock(static_cast<int32_t>(stock_.size()) - 1),
+  move = clMove::Of(stock_.back(), clLocation::Stock(static_cast<int32_t>(stock_.size()) - 1),
                   clLocation::Waste(static_cast<int32_t>(waste_.size())));
   return true;
 }
@@ -635,7 +626,7 @@ clPickUp clKlondikeRules::PickUp(clBoardPoint point, const clHitMetrics& metrics
       pick.kind = clPickUp::kSpread;
     } else {
       pick.kind = clPickUp::kDrag;
-      pick.tiles = MovedTiles(MakeMove(id, pick.origin, clLocation::Empty()));
+      pick.tiles = MovedTiles(clMove::Of(id, pick.origin, clLocation::Empty()));
     }
     return pick;
   }
@@ -681,7 +672,7 @@ int clKlondikeRules::FoundationAt(clBoardPoint point, const clHitMetrics& metric
 bool clKlondikeRules::FirstLegal(const std::vector<clLocation>& targets, int32_t tile, const clLocation& from,
                                  clMove& move) const {
   for (const clLocation& to : targets) {
-    const clMove m = MakeMove(tile, from, to);
+    const clMove m = clMove::Of(tile, from, to);
     if (IsLegalMove(m)) {
       move = m;
       return true;

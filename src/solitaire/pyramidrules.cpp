@@ -10,15 +10,6 @@ constexpr int kDx[4] = {-1, 1, 0, 0};  // left, right, up, down
 constexpr int kDy[4] = {0, 0, -1, 1};
 constexpr double kOffsetX = 5.0;  // pyramid column x lies at x + 5
 
-clMove MakeMove(int32_t id, const clLocation& from, const clLocation& to) {
-  clMove m;
-  m.isMove = true;
-  m.moveId = id;
-  m.from = from;
-  m.to = to;
-  return m;
-}
-
 bool Hits(const clTile& t, clBoardPoint p, const clHitMetrics& m) {
   const double left = t.x - t.z * m.depthX + m.marginX;
   const double top = t.y - t.z * m.depthY + m.marginY;
@@ -316,7 +307,7 @@ bool clPyramidRules::FirstCell(int32_t id, int hand, clMove& move) const {
     for (int y = 0; y < kSize; ++y) {
       const int z = LowestEmpty(x, y);
       if (z >= kLevels) continue;
-      const clMove m = MakeMove(id, clLocation::FreeCell(hand), clLocation::Tableau(x, y, z));
+      const clMove m = clMove::Of(id, clLocation::FreeCell(hand), clLocation::Tableau(x, y, z));
       if (IsLegalMove(m)) {
         move = m;
         return true;
@@ -391,7 +382,7 @@ bool clPyramidRules::DropMove(const clPickUp& drag, clBoardPoint point, const cl
     if (x < 0 || x >= kSize || y < 0 || y >= kSize) return false;
     const int z = LowestEmpty(x, y);
     if (z >= kLevels) return false;
-    const clMove m = MakeMove(id, drag.origin, clLocation::Tableau(x, y, z));
+    const clMove m = clMove::Of(id, drag.origin, clLocation::Tableau(x, y, z));
     if (!IsLegalMove(m)) return false;
     move = m;
     return true;

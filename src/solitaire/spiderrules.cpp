@@ -28,15 +28,6 @@ clSpiderRules::clSpiderRules(const clGameDescriptor& descriptor, clRandom& rando
 
 std::unique_ptr<clSolitaireRules> clSpiderRules::Clone() const { return std::make_unique<clSpiderRules>(*this); }
 
-clMove clSpiderRules::MakeMove(int32_t id, const clLocation& from, const clLocation& to) {
-  clMove m;
-  m.isMove = true;
-  m.moveId = id;
-  m.from = from;
-  m.to = to;
-  return m;
-}
-
 // ---------------------------------------------------------------- piles
 
 int clSpiderRules::ColumnCount(int column) const {
@@ -340,7 +331,7 @@ bool clSpiderRules::DecodeMove(const clMoveBytes& bytes, clLocation& from, clLoc
 
 bool clSpiderRules::ReserveDeal(clMove& move) const {
   if (reserve_.empty()) return false;
-  move = MakeMove(reserve_.back(), clLocation::Stock(static_cast<int32_t>(reserve_.size()) - 1),
+  move = clMove::Of(reserve_.back(), clLocation::Stock(static_cast<int32_t>(reserve_.size()) - 1),
                   clLocation::Tableau(0, 0));
   return true;
 }
@@ -363,7 +354,7 @@ bool clSpiderRules::StockClickMove(clMove& move, clRefusal& refusal) const {
 bool clSpiderRules::FoundationMove(clMove& move, int32_t tile, const clLocation& from) const {
   for (int p = 0; p < kPlaces; ++p) {
     if (foundation_[p] >= 0) continue;
-    const clMove m = MakeMove(tile, from, clLocation::Foundation(p, 0));
+    const clMove m = clMove::Of(tile, from, clLocation::Foundation(p, 0));
     if (IsLegalMove(m)) {
       move = m;
       return true;
@@ -378,7 +369,7 @@ bool clSpiderRules::FindTarget(clMove& move, int32_t tile, const clLocation& fro
     const int c = (targetColumn_ + k) % kColumns;
     const int n = ColumnCount(c);
     if (n == 0) continue;
-    const clMove m = MakeMove(tile, from, clLocation::Tableau(c, n));
+    const clMove m = clMove::Of(tile, from, clLocation::Tableau(c, n));
     if (IsLegalMove(m)) {
       targetColumn_ = c;
       move = m;
@@ -503,7 +494,7 @@ clPickUp clSpiderRules::PickUp(clBoardPoint point, const clHitMetrics& metrics) 
     } else {
       pick.kind = clPickUp::kDrag;
       const int32_t id = tableau_[pick.origin.Column()][pick.origin.Row()];
-      pick.tiles = MovedTiles(MakeMove(id, pick.origin, clLocation::Empty()));
+      pick.tiles = MovedTiles(clMove::Of(id, pick.origin, clLocation::Empty()));
     }
     return pick;
   }
@@ -535,7 +526,7 @@ bool clSpiderRules::DropMove(const clPickUp& drag, clBoardPoint point, const clH
   if (column >= 0) {
     for (int c : {column, column - 1, column + 1}) {
       if (!InRange(c, kColumns)) continue;
-      const clMove m = MakeMove(tile, drag.origin, clLocation::Tableau(c, ColumnCount(c)));
+      const clMove m = clMove::Of(tile, drag.origin, clLocation::Tableau(c, ColumnCount(c)));
       if (IsLegalMove(m)) {
         move = m;
         return true;

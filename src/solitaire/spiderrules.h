@@ -114,7 +114,6 @@ class clSpiderRules : public clSolitaireRules {
   void PutInColumn(int column, int32_t id, bool faceDown);
   void PutInReserve(int32_t id);
   void PutOnFoundation(int place, int32_t id);
-  static clMove MakeMove(int32_t id, const clLocation& from, const clLocation& to);
 
  private:
   using Column = std::array<int32_t, kRows>;
