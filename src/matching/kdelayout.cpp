@@ -131,7 +131,9 @@ clImportResult Parse(const char* text, std::size_t size, const std::string& name
   };
   Grid grid;
   int given[3] = {0, 0, 0};  // w, h, d as read (v1.1)
-  bool inGrid = false;
+  // v1.0's grid starts on the second line, v1.1's once its size is
+  // known; from there on a blank line is a row of empty cells.
+  bool inGrid = !sized;
   int row = 0;  // rows of the grid read so far
   Level level;
   std::vector<clPlacePosition> places;
@@ -143,7 +145,6 @@ clImportResult Parse(const char* text, std::size_t size, const std::string& name
       if (line.empty()) continue;
       const std::size_t key = std::string_view("whd").find(line.front());
       if (key != std::string_view::npos) {
-        if (!sized) return broken(kest::Format("Line %d: this version of the format has no grid size lines.", lineNumber));
         const int limits[3] = {kMaxWidth, kMaxHeight, kMaxDepth};
         if (given[key] != 0) return broken(kest::Format("Line %d: the grid size \"%c\" is given twice.", lineNumber, line.front()));
         if (!ParseSize(line.substr(1), limits[key], given[key])) {
@@ -151,15 +152,13 @@ clImportResult Parse(const char* text, std::size_t size, const std::string& name
                                      static_cast<int>(std::min<std::size_t>(line.size(), 40)), line.data(),
                                      limits[key]));
         }
+        if (given[0] != 0 && given[1] != 0 && given[2] != 0) {
+          grid = {given[0], given[1], given[2]};
+          inGrid = true;
+        }
         continue;
       }
-      if (sized) {
-        if (given[0] == 0 || given[1] == 0 || given[2] == 0) {
-          return broken(kest::Format("Line %d: the grid starts before its size (w, h and d) is given.", lineNumber));
-        }
-        grid = {given[0], given[1], given[2]};
-      }
-      inGrid = true;
+      return broken(kest::Format("Line %d: the grid starts before its size (w, h and d) is given.", lineNumber));
     }
     const int z = row / grid.height;
     if (z >= grid.depth) {
