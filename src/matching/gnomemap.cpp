@@ -173,7 +173,8 @@ clImportResult Parse(const char* text, std::size_t size, const std::string& mapN
     return clImportResult::kRead;
   }
   if (xml.hasError()) return broken(XmlError(xml));
-  if (!mapName.empty()) return broken(kest::Format("The file holds no map named \"%s\".", kest::Truncate(mapName, 64).c_str()));
+  if (!mapName.empty())
+    return broken(kest::Format("The file holds no map named \"%s\".", kest::Truncate(mapName, 64).c_str()));
   return broken("The file holds no map.");
 }
 

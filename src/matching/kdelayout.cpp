@@ -71,7 +71,8 @@ struct Level {
 bool TakeLevel(const Level& level, int z, std::vector<clPlacePosition>& places, std::string& error) {
   const int rows = static_cast<int>(level.rows.size());
   std::vector<std::vector<bool>> used(static_cast<std::size_t>(rows));
-  for (int r = 0; r < rows; ++r) used[static_cast<std::size_t>(r)].assign(level.rows[static_cast<std::size_t>(r)].size(), false);
+  for (int r = 0; r < rows; ++r)
+    used[static_cast<std::size_t>(r)].assign(level.rows[static_cast<std::size_t>(r)].size(), false);
   auto use = [&](int c, int r) {
     if (r < rows && c < static_cast<int>(used[static_cast<std::size_t>(r)].size())) {
       used[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = true;
@@ -146,7 +147,8 @@ clImportResult Parse(const char* text, std::size_t size, const std::string& name
       const std::size_t key = std::string_view("whd").find(line.front());
       if (key != std::string_view::npos) {
         const int limits[3] = {kMaxWidth, kMaxHeight, kMaxDepth};
-        if (given[key] != 0) return broken(kest::Format("Line %d: the grid size \"%c\" is given twice.", lineNumber, line.front()));
+        if (given[key] != 0)
+          return broken(kest::Format("Line %d: the grid size \"%c\" is given twice.", lineNumber, line.front()));
         if (!ParseSize(line.substr(1), limits[key], given[key])) {
           return broken(kest::Format("Line %d: \"%.*s\" is not a grid size (1 to %d).", lineNumber,
                                      static_cast<int>(std::min<std::size_t>(line.size(), 40)), line.data(),

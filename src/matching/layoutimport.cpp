@@ -193,8 +193,8 @@ std::string Where(const clPlacePosition& p) { return kest::Format("x %g, y %g, l
 std::vector<std::string> Check(const std::vector<clPlacePosition>& places) {
   std::vector<std::string> warnings;
   if (places.size() % 2 != 0) {
-    warnings.push_back(kest::Format("The layout has %zu places, an odd number: one place always stays empty.",
-                                    places.size()));
+    warnings.push_back(
+        kest::Format("The layout has %zu places, an odd number: one place always stays empty.", places.size()));
   }
   int floating = 0, doubled = 0;
   const clPlacePosition *firstFloating = nullptr, *firstDoubled = nullptr;
@@ -210,8 +210,8 @@ std::vector<std::string> Check(const std::vector<clPlacePosition>& places) {
     }
   }
   if (floating > 0) {
-    warnings.push_back(kest::Format("Places resting on nothing: %d (the first at %s).", floating,
-                                    Where(*firstFloating).c_str()));
+    warnings.push_back(
+        kest::Format("Places resting on nothing: %d (the first at %s).", floating, Where(*firstFloating).c_str()));
   }
   if (doubled > 0) {
     warnings.push_back(kest::Format("Places lying exactly on another place: %d (the first at %s).", doubled,
@@ -234,7 +234,8 @@ bool ImportAny(const std::string& path, clImportedLayout& out, const std::string
   const std::size_t size = bytes.size();
   const std::string ext = LowerExtension(path);
   clImportedLayout layout;
-  bool read = (ext == ".layout" && ParseLayoutFile(bytes, layout)) || (ext == ".lay" && ParseKyodai(text, size, layout));
+  bool read =
+      (ext == ".layout" && ParseLayoutFile(bytes, layout)) || (ext == ".lay" && ParseKyodai(text, size, layout));
   read = read || ParseNumTiles(text, size, path, layout) || ParseKyodai(text, size, layout) ||
          ParseLayoutFile(bytes, layout);
   // The formats of other programs say why they fail once they know the
@@ -242,18 +243,10 @@ bool ImportAny(const std::string& path, clImportedLayout& out, const std::string
   std::string why;
   if (!read) {
     const std::string name = NameFromPath(path);
-    for (auto reader : {+[](const std::string& b, const std::string&, const std::string& n, clImportedLayout& l,
-                            std::string& e) { return kdelayout::Parse(b.data(), b.size(), n, l, e); },
-                        +[](const std::string& b, const std::string& m, const std::string& n, clImportedLayout& l,
-                            std::string& e) { return gnomemap::Parse(b.data(), b.size(), m, n, l, e); }}) {
-      const clImportResult result = reader(bytes, mapName, name, layout, why);
-      if (result == clImportResult::kRead) {
-        read = true;
-        break;
-      }
-      if (result == clImportResult::kBroken) break;
-      why.clear();
-    }
+    clImportResult result = kdelayout::Parse(text, size, name, layout, why);
+    if (result == clImportResult::kNotThisFormat) result = gnomemap::Parse(text, size, mapName, name, layout, why);
+    if (result == clImportResult::kNotThisFormat) why.clear();
+    read = result == clImportResult::kRead;
   }
   if (!read) {
     if (why.empty() && bytes.compare(0, 6, "Kyodai") == 0) {

@@ -21,7 +21,8 @@ namespace {
 std::string KyodaiText(const std::vector<Position>& places) {
   std::string grid(5 * 20 * 34, '0');
   for (const auto& [x, y, z] : places) {
-    grid[static_cast<std::size_t>((static_cast<int>(z) * 20 + static_cast<int>(y * 2)) * 34 + static_cast<int>(x * 2))] = '1';
+    grid[static_cast<std::size_t>((static_cast<int>(z) * 20 + static_cast<int>(y * 2)) * 34 +
+                                  static_cast<int>(x * 2))] = '1';
   }
   return "Kyodai 3.0\r\nLittle Pyramid by Hand\r\n" + grid + "\r\n";
 }
@@ -30,7 +31,8 @@ std::string NumTilesText(const std::vector<Position>& places) {
   std::string text = "; the little pyramid\rNumTiles=" + std::to_string(places.size()) + "\r";
   for (std::size_t i = 0; i < places.size(); ++i) {
     const auto& [x, y, z] = places[i];
-    const unsigned v = (static_cast<unsigned>(x * 2) << 16) | (static_cast<unsigned>(y * 2) << 8) | static_cast<unsigned>(z);
+    const unsigned v =
+        (static_cast<unsigned>(x * 2) << 16) | (static_cast<unsigned>(y * 2) << 8) | static_cast<unsigned>(z);
     char line[32];
     std::snprintf(line, sizeof line, "%02zX=%06X\r", i, v);
     text += line;
@@ -87,7 +89,8 @@ TEST(ImportAny, TellsThePlayerWhyAFileIsRefused) {
   const auto folder = ScratchFolder("import_any_errors");
   std::string kyodai = KyodaiText(Pyramid());
   kyodai[kyodai.find('1')] = '7';
-  WriteBytes(folder / "huge.txt", std::vector<uint8_t>(static_cast<std::size_t>(layoutimport::kMaxImportBytes) + 1, 'x'));
+  WriteBytes(folder / "huge.txt",
+             std::vector<uint8_t>(static_cast<std::size_t>(layoutimport::kMaxImportBytes) + 1, 'x'));
   struct Case {
     std::filesystem::path path;
     std::string map;
@@ -121,8 +124,7 @@ TEST(ImportAny, SpecialFilesAreRefusedWithoutWaiting) {
     EXPECT_TRUE(FinishesWithin([&] {
       clImportedLayout out;
       std::string error;
-      return !layoutimport::ImportAny(path, out, "", error) && !error.empty() &&
-             layoutimport::MapNames(path).empty();
+      return !layoutimport::ImportAny(path, out, "", error) && !error.empty() && layoutimport::MapNames(path).empty();
     })) << path;
   }
 }
@@ -148,7 +150,8 @@ TEST(ImportWarnings, OddCountsFloatingAndDoubledPlaces) {
       {"nothing under level 1", {{0, 0, 0}, {1, 0, 1}}, {"resting on nothing: 1 (the first at x 1, y 0, level 1)"}},
       {"nothing one level down, only two down", {{0, 0, 0}, {0, 0, 2}}, {"resting on nothing: 1"}},
       {"just off the edge of the one below", {{0, 0, 0}, {0, 1, 1}}, {"resting on nothing: 1"}},
-      {"two places on one spot", {{2, 1, 0}, {2, 1, 0}, {4, 4, 0}, {5, 4, 0}},
+      {"two places on one spot",
+       {{2, 1, 0}, {2, 1, 0}, {4, 4, 0}, {5, 4, 0}},
        {"exactly on another place: 1 (the first at x 2, y 1, level 0)"}},
       {"all at once", {{0, 0, 0}, {0, 0, 0}, {7, 7, 3}}, {"odd number", "resting on nothing: 1", "exactly on another"}},
   };
@@ -171,7 +174,8 @@ TEST(ImportWarnings, ComeWithTheImportWhichStillSucceeds) {
   EXPECT_NE(out.warnings[0].find("11 places"), std::string::npos) << out.warnings[0];
   EXPECT_NE(out.warnings[1].find("x 2, y 2, level 0"), std::string::npos) << out.warnings[1];
 
-  const auto floating = Write(folder, "floating.layout", "kmahjongg-layout-v1.1\nw8\nh2\nd2\n12121212\n43434343\n.1212\n.4343\n");
+  const auto floating =
+      Write(folder, "floating.layout", "kmahjongg-layout-v1.1\nw8\nh2\nd2\n12121212\n43434343\n.1212\n.4343\n");
   ASSERT_TRUE(layoutimport::ImportAny(floating.string(), out, "", error)) << error;
   EXPECT_EQ(out.places.size(), 6u);
   EXPECT_TRUE(out.warnings.empty()) << "the upper tiles rest on the lower ones";
@@ -188,9 +192,9 @@ TEST(ImportWarnings, ComeWithTheImportWhichStillSucceeds) {
 // clears the board.
 TEST(ImportAny, AnImportedLayoutPlaysInTheMatchingGame) {
   const auto folder = ScratchFolder("import_plays");
-  const std::vector<std::filesystem::path> files = {
-      ImportFixture("pyramid.layout"), ImportFixture("pyramid.map"),
-      Write(folder, "pyramid.lay", KyodaiText(Pyramid())), Write(folder, "pyramid.pat", NumTilesText(Pyramid()))};
+  const std::vector<std::filesystem::path> files = {ImportFixture("pyramid.layout"), ImportFixture("pyramid.map"),
+                                                    Write(folder, "pyramid.lay", KyodaiText(Pyramid())),
+                                                    Write(folder, "pyramid.pat", NumTilesText(Pyramid()))};
   for (const auto& file : files) {
     clImportedLayout imported;
     std::string error;

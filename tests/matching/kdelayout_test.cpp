@@ -14,8 +14,8 @@ clImportResult Parse(const std::string& text, clImportedLayout& out, std::string
 
 // v1.1 text of a grid given as rows, levels separated by "|" entries.
 std::string Sized(int w, int h, int d, const std::vector<std::string>& rows) {
-  std::string text = "kmahjongg-layout-v1.1\nw" + std::to_string(w) + "\nh" + std::to_string(h) + "\nd" +
-                     std::to_string(d) + "\n";
+  std::string text =
+      "kmahjongg-layout-v1.1\nw" + std::to_string(w) + "\nh" + std::to_string(h) + "\nd" + std::to_string(d) + "\n";
   for (const std::string& row : rows) text += row + "\n";
   return text;
 }
@@ -43,7 +43,8 @@ TEST(KdeLayout, ReadsTilesFromTheirTopLeftMark) {
        Sized(6, 4, 3, {"121212", "434343", "", "", ".1212", ".4343", "", "", "", "..12", "..43", ""}),
        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0.5, 0, 1}, {1.5, 0, 1}, {1, 0.5, 2}}},
       {"comments anywhere, trailing blanks, CR LF line ends, sizes in any order",
-       "kmahjongg-layout-v1.1  \r\n# made by hand\r\nd1\r\n  # indented comment\r\nw4 \r\nh2\r\n# grid\r\n12  \r\n43\r\n",
+       "kmahjongg-layout-v1.1  \r\n# made by hand\r\nd1\r\n  # indented comment\r\nw4 \r\nh2\r\n# grid\r\n12  "
+       "\r\n43\r\n",
        {{0, 0, 0}}},
       {"blank lines after the last level", Sized(2, 2, 1, {"12", "43", "", "", "  "}), {{0, 0, 0}}},
   };

@@ -49,18 +49,20 @@ TEST(ToolImport, SavesWhatTheEditorWouldSave) {
   const std::vector<Case> cases = {
       {Fixture("pyramid.layout"), "", {"name pyramid", "places 36"}},
       {Fixture("pyramid.map"), "", {"name Little Pyramid", "places 36"}},
-      {Fixture("pyramid.map"), "Cross",
-       {"name Cross", "places 11",
-        "warning The layout has 11 places, an odd number: one place always stays empty.",
+      {Fixture("pyramid.map"),
+       "Cross",
+       {"name Cross", "places 11", "warning The layout has 11 places, an odd number: one place always stays empty.",
         "warning Places lying exactly on another place: 1 (the first at x 2, y 2, level 0)."}},
       {WriteText(folder / "two.lay", kyodai), "", {"name Two", "places 2"}},
-      {WriteText(folder / "two.pat", "NumTiles=2\r00=000000\r01=020000\r"), "",
+      {WriteText(folder / "two.pat", "NumTiles=2\r00=000000\r01=020000\r"),
+       "",
        {"name " + (folder / "two.pat").string(), "places 2"}},
   };
   for (const Case& c : cases) {
     const auto out = folder / "out.layout";
     std::filesystem::remove(out);
-    const ToolRun run = Tool("import " + Quoted(c.source) + " " + Quoted(out) + (c.map.empty() ? "" : " --map " + c.map));
+    const ToolRun run =
+        Tool("import " + Quoted(c.source) + " " + Quoted(out) + (c.map.empty() ? "" : " --map " + c.map));
     ASSERT_EQ(ExitCode(run), 0) << c.source;
     EXPECT_EQ(run.lines, c.lines) << c.source;
     // Byte for byte the layout the editor makes of the same import.
@@ -81,8 +83,8 @@ TEST(ToolImport, OverwritesOnlyALayoutThatIsNotWriteProtected) {
   const auto folder = ScratchFolder("tool_import_overwrite");
   const auto source = Fixture("pyramid.layout");
   const std::vector<uint8_t> small = layoutfile::Serialize(placelist::MakeLayout({{0, 0, 0}, {1, 0, 0}}, "Old", 0));
-  const std::vector<uint8_t> shipped = layoutfile::Serialize(
-      placelist::MakeLayout({{0, 0, 0}, {1, 0, 0}}, "Shipped", layoutfile::kWriteProtected));
+  const std::vector<uint8_t> shipped =
+      layoutfile::Serialize(placelist::MakeLayout({{0, 0, 0}, {1, 0, 0}}, "Shipped", layoutfile::kWriteProtected));
   const std::vector<uint8_t> notes = {'m', 'y', ' ', 'n', 'o', 't', 'e', 's'};
   WriteBytes(folder / "mine.layout", small);
   WriteBytes(folder / "shipped.layout", shipped);
@@ -143,10 +145,10 @@ TEST(ToolImport, RefusesWhatCannotBeImported) {
     EXPECT_FALSE(std::filesystem::exists(out)) << path;
   }
   const std::string source = Quoted(Fixture("pyramid.layout"));
-  for (const std::string& arguments : {std::string("import"), "import " + source, "import " + source + " a b",
-                                       "import " + source + " " + Quoted(out) + " --map",
-                                       "import " + source + " " + Quoted(out) + " --map A --map B",
-                                       "import " + source + " " + Quoted(out) + " --force"}) {
+  for (const std::string& arguments :
+       {std::string("import"), "import " + source, "import " + source + " a b",
+        "import " + source + " " + Quoted(out) + " --map", "import " + source + " " + Quoted(out) + " --map A --map B",
+        "import " + source + " " + Quoted(out) + " --force"}) {
     const ToolRun run = Tool(arguments);
     EXPECT_EQ(ExitCode(run), 2) << arguments;
     EXPECT_TRUE(run.lines.empty()) << arguments;
