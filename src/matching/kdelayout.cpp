@@ -147,8 +147,9 @@ clImportResult Parse(const char* text, std::size_t size, const std::string& name
       const std::size_t key = std::string_view("whd").find(line.front());
       if (key != std::string_view::npos) {
         const int limits[3] = {kMaxWidth, kMaxHeight, kMaxDepth};
-        if (given[key] != 0)
+        if (given[key] != 0) {
           return broken(kest::Format("Line %d: the grid size \"%c\" is given twice.", lineNumber, line.front()));
+        }
         if (!ParseSize(line.substr(1), limits[key], given[key])) {
           return broken(kest::Format("Line %d: \"%.*s\" is not a grid size (1 to %d).", lineNumber,
                                      static_cast<int>(std::min<std::size_t>(line.size(), 40)), line.data(),
@@ -165,7 +166,7 @@ clImportResult Parse(const char* text, std::size_t size, const std::string& name
     const int z = row / grid.height;
     if (z >= grid.depth) {
       if (line.empty()) continue;
-      return broken(kest::Format("Line %d: the grid has more than %d levels.", lineNumber, grid.depth));
+      return broken(kest::Format("Line %d: the grid has more levels than its depth (%d).", lineNumber, grid.depth));
     }
     for (std::size_t c = 0; c < line.size(); ++c) {
       if (!IsCell(line[c])) {
