@@ -1,12 +1,15 @@
 #include "matching/layoutimport.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string_view>
 
 #include "kestlib/file.h"
 #include "kestlib/text.h"
+#include "matching/gnomemap.h"
+#include "matching/kdelayout.h"
 #include "matching/layoutfile.h"
 
 namespace layoutimport {
@@ -17,9 +20,6 @@ constexpr std::size_t kKyodaiGrid = kKyodaiLevels * kKyodaiRows * kKyodaiColumns
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-
-// No pattern or grid file comes near this; larger files are not read.
-constexpr int64_t kMaxImportBytes = 1 << 20;
 
 template <typename Reader>
 bool ReadText(const std::string& path, Reader reader) {
@@ -130,9 +130,9 @@ bool ReadNumTiles(const std::string& path, clImportedLayout& out) {
 
 namespace {
 
-bool ReadLayoutFile(const std::string& path, clImportedLayout& out) {
+bool ParseLayoutFile(const std::string& bytes, clImportedLayout& out) {
   clLayoutData data;
-  if (!layoutfile::Read(path, data)) return false;
+  if (!layoutfile::Parse(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), data)) return false;
   out.name = data.name;
   out.places.clear();
   for (const clLayoutRecord& r : data.records) out.places.push_back({r.x, r.y, r.z});
@@ -148,22 +148,122 @@ std::string LowerExtension(const std::string& path) {
   return ext;
 }
 
-}  // namespace
+// The whole file, bounded; false with the reason for the player.
+bool ReadWhole(const std::string& path, std::string& bytes, std::string& error) {
+  clFile file;
+  if (!file.Open(path)) {
+    error = "The file cannot be opened.";
+    return false;
+  }
+  if (file.Size() > kMaxImportBytes) {
+    error = "The file is too large to be a layout.";
+    return false;
+  }
+  std::unique_ptr<clMemory> memory = file.ReadAll(kMaxImportBytes);
+  if (!memory) {
+    error = "The file cannot be read.";
+    return false;
+  }
+  bytes.assign(reinterpret_cast<const char*>(memory->Data()), static_cast<std::size_t>(memory->Size() - 1));
+  return true;
+}
 
-bool ImportAny(const std::string& path, clImportedLayout& out, const std::string& mapName, std::string& error) {
-  (void)mapName;
-  const std::string ext = LowerExtension(path);
-  if (ext == ".layout" && ReadLayoutFile(path, out)) return true;
-  if (ext == ".lay" && ReadKyodai(path, out)) return true;
-  if (ReadNumTiles(path, out) || ReadKyodai(path, out) || ReadLayoutFile(path, out)) return true;
-  out = {};
-  error = "This file is not a layout that can be imported.";
+constexpr double kEpsilon = 1e-6;
+
+bool SamePosition(const clPlacePosition& a, const clPlacePosition& b) {
+  return std::fabs(a.x - b.x) < kEpsilon && std::fabs(a.y - b.y) < kEpsilon && std::fabs(a.z - b.z) < kEpsilon;
+}
+
+// Something lies under the place: a place overlapping it from at most one
+// level lower.
+bool RestsOnSomething(const std::vector<clPlacePosition>& places, const clPlacePosition& p) {
+  for (const clPlacePosition& q : places) {
+    if (q.z < p.z - kEpsilon && p.z - q.z <= 1 + kEpsilon && std::fabs(q.x - p.x) < 1 - kEpsilon &&
+        std::fabs(q.y - p.y) < 1 - kEpsilon) {
+      return true;
+    }
+  }
   return false;
 }
 
+std::string Where(const clPlacePosition& p) { return kest::Format("x %g, y %g, level %g", p.x, p.y, p.z); }
+
+}  // namespace
+
+std::vector<std::string> Check(const std::vector<clPlacePosition>& places) {
+  std::vector<std::string> warnings;
+  if (places.size() % 2 != 0) {
+    warnings.push_back(
+        kest::Format("The layout has %zu places, an odd number: one place always stays empty.", places.size()));
+  }
+  int floating = 0, doubled = 0;
+  const clPlacePosition *firstFloating = nullptr, *firstDoubled = nullptr;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const clPlacePosition& p = places[i];
+    if (p.z >= 1 - kEpsilon && !RestsOnSomething(places, p)) {
+      if (floating++ == 0) firstFloating = &p;
+    }
+    for (std::size_t k = 0; k < i; ++k) {
+      if (!SamePosition(places[k], p)) continue;
+      if (doubled++ == 0) firstDoubled = &p;
+      break;
+    }
+  }
+  if (floating > 0) {
+    warnings.push_back(
+        kest::Format("Places resting on nothing: %d (the first at %s).", floating, Where(*firstFloating).c_str()));
+  }
+  if (doubled > 0) {
+    warnings.push_back(kest::Format("Places lying exactly on another place: %d (the first at %s).", doubled,
+                                    Where(*firstDoubled).c_str()));
+  }
+  return warnings;
+}
+
+std::string NameFromPath(const std::string& path) {
+  std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+  if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+  return kest::Truncate(name, layoutfile::kNameCapacity);
+}
+
+bool ImportAny(const std::string& path, clImportedLayout& out, const std::string& mapName, std::string& error) {
+  out = {};
+  std::string bytes;
+  if (!ReadWhole(path, bytes, error)) return false;
+  const char* text = bytes.data();
+  const std::size_t size = bytes.size();
+  const std::string ext = LowerExtension(path);
+  clImportedLayout layout;
+  bool read =
+      (ext == ".layout" && ParseLayoutFile(bytes, layout)) || (ext == ".lay" && ParseKyodai(text, size, layout));
+  read = read || ParseNumTiles(text, size, path, layout) || ParseKyodai(text, size, layout) ||
+         ParseLayoutFile(bytes, layout);
+  // The formats of other programs say why they fail once they know the
+  // text is theirs.
+  std::string why;
+  if (!read) {
+    const std::string name = NameFromPath(path);
+    clImportResult result = kdelayout::Parse(text, size, name, layout, why);
+    if (result == clImportResult::kNotThisFormat) result = gnomemap::Parse(text, size, mapName, name, layout, why);
+    if (result == clImportResult::kNotThisFormat) why.clear();
+    read = result == clImportResult::kRead;
+  }
+  if (!read) {
+    if (why.empty() && bytes.compare(0, 6, "Kyodai") == 0) {
+      why = "The grid of this Kyodai layout is not 3400 digits zero or one, or it holds more than 576 tiles.";
+    }
+    error = why.empty() ? "This file is not a layout that can be imported." : why;
+    return false;
+  }
+  out = std::move(layout);
+  out.warnings = Check(out.places);
+  return true;
+}
+
 std::vector<std::string> MapNames(const std::string& path) {
-  (void)path;
-  return {};
+  std::string bytes, error;
+  if (!ReadWhole(path, bytes, error)) return {};
+  return gnomemap::Names(bytes.data(), bytes.size());
 }
 
 }  // namespace layoutimport

@@ -1,6 +1,6 @@
 #pragma once
-// The two text formats the layout editor imports. Neither carries lists:
-// the positions go through placelist::MakeLayout when the layout is built.
+// The text formats the layout editor imports. None carries lists: the
+// positions go through placelist::MakeLayout when the layout is built.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -10,9 +10,22 @@
 struct clImportedLayout {
   std::string name;
   std::vector<clPlacePosition> places;
+  // What the player may want to fix in the editor (an odd number of places,
+  // tiles resting on nothing...). Filled by ImportAny; the import itself
+  // still succeeds.
+  std::vector<std::string> warnings;
 };
 
+// How a reader answered: the text is not in its format at all (the next
+// reader may take it), it is in its format but broken (the error says
+// where), or it was read.
+enum class clImportResult { kNotThisFormat, kBroken, kRead };
+
 namespace layoutimport {
+
+// No layout file of any of these formats comes near this; larger files are
+// not read.
+constexpr int64_t kMaxImportBytes = 1 << 20;
 
 // Kyodai: "Kyodai" on the first line, the name line (cut at " by "), then
 // 5 x 20 x 34 digits zero or one (level, row, column), each one a place at
@@ -33,11 +46,21 @@ bool ReadNumTiles(const std::string& path, clImportedLayout& out);
 // other extension, the readers are tried in the order NumTiles pattern,
 // Kyodai, layout file, then the text layouts and XML maps of other
 // programs. `mapName` picks a map of a file holding several (empty: the
-// first). On failure `error` says why, in words for the player.
+// first). On failure `error` says why, in words for the player; on success
+// out.warnings lists what the player may want to fix.
 bool ImportAny(const std::string& path, clImportedLayout& out, const std::string& mapName, std::string& error);
 
-// The names of the maps in a file holding several (empty for other files),
-// so the editor can let the player choose.
+// The names of the maps in a file holding maps, in file order (empty for
+// every other file), so the editor can let the player choose.
 std::vector<std::string> MapNames(const std::string& path);
+
+// What is odd about a set of places, in words for the player: an odd
+// count (one place always stays empty), places at level 1 or higher with
+// nothing under them, several places at one position. Empty when nothing is.
+std::vector<std::string> Check(const std::vector<clPlacePosition>& places);
+
+// The file's own name without folder and extension, cut to 63 bytes: the
+// layout name for formats that carry none.
+std::string NameFromPath(const std::string& path);
 
 }  // namespace layoutimport

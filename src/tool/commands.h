@@ -22,6 +22,7 @@ int ToolDeal(const ToolArgs& args);
 bool ToolPuzzleDeal(const ToolArgs& args, int& exitCode);
 int ToolLayout(const ToolArgs& args);
 int ToolSolve(const ToolArgs& args);
+int ToolImport(const ToolArgs& args);
 
 // Shared by the commands that deal layouts: a layout file's path or an
 // installed layout's name (false after saying why), and a game number.

@@ -10,6 +10,7 @@ const ToolCommand kCommands[] = {
     {"stats", "stats FILE               summary of a statistics log or climb file", &ToolStats},
     {"deal", "deal LAYOUT|GAME NUMBER [--random]   the deal of a game number, one line per place or tile", &ToolDeal},
     {"solve", "solve LAYOUT NUMBER [--random] [--budget MS]   whether a deal can be cleared, and the pairs that do it", &ToolSolve},
+    {"import", "import FILE OUT.layout [--map NAME]   a layout of another format saved as a layout file", &ToolImport},
     {"layout", "layout FILE              a layout's name, extent, places and lists", &ToolLayout},
     {"savedgame", "savedgame FILE           a matching game's saved game: header, history and snapshot", &ToolSavedGame},
     {"tileset", "tileset FILE             a tile set's description, type, level, tile and symbol sizes", &ToolTileSet},

@@ -11,8 +11,11 @@ struct ToolRun {
   std::vector<std::string> lines;
 };
 
-inline ToolRun Tool(const std::string& arguments) {
-  const std::string command = (testing_support::DataFolder() / "tsln-tool").string() + " " + arguments + " 2>/dev/null";
+// The tool's messages to the player go to standard error: `withErrors`
+// collects them among the lines.
+inline ToolRun Tool(const std::string& arguments, bool withErrors = false) {
+  const std::string command = (testing_support::DataFolder() / "tsln-tool").string() + " " + arguments +
+                              (withErrors ? " 2>&1" : " 2>/dev/null");
   ToolRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
