@@ -202,11 +202,14 @@ TEST_F(Editor, ANewUserBuildsSavesTestPlaysAndComesBack) {
 
   // A row of five with one tile across the second and third.
   for (double x : {4.0, 5.0, 6.0, 7.0, 8.0}) Drop(x, 3.0);
-  Press(Aim(5.5, 3.0));
-  MoveTo(Aim(5.5, 3.0) + QPoint(2, 1));
+  // The tile travels with the pointer, snapping, before it lands.
+  Press(Aim(11.0, 7.0));
+  MoveTo(Aim(10.0, 7.0) + QPoint(2, 1));
   EXPECT_TRUE(editor_->Dragging());
   EXPECT_TRUE(editor_->View().Dragging());
+  EXPECT_EQ(editor_->Board().Count(), 5);
   Screenshot("editor-dragging");
+  MoveTo(Aim(5.5, 3.0));
   Release(Aim(5.5, 3.0));
   EXPECT_FALSE(editor_->Dragging());
 
@@ -255,8 +258,12 @@ TEST_F(Editor, ANewUserBuildsSavesTestPlaysAndComesBack) {
   std::map<int, int> classes;
   for (int i = 0; i < match->Board().Count(); ++i) ++classes[match->Board().Place(i).MatchClass()];
   for (const auto& [cls, n] : classes) EXPECT_EQ(n % 2, 0) << "class " << cls;
+  // The same places in the saved drawing order (the game moves the layout
+  // to its own corner).
   for (int i = 0; i < match->Board().Count(); ++i) {
-    EXPECT_DOUBLE_EQ(match->Board().Place(i).x, saved.records[static_cast<std::size_t>(i)].x);
+    const clLayoutRecord& r = saved.records[static_cast<std::size_t>(i)];
+    EXPECT_DOUBLE_EQ(match->Board().Place(i).x - match->Board().Place(0).x, r.x - saved.records[0].x) << i;
+    EXPECT_DOUBLE_EQ(match->Board().Place(i).z, r.z) << i;
   }
   Screenshot("editor-test-game");
 
@@ -356,17 +363,17 @@ TEST_F(Editor, ImportsAKyodaiLayoutFromAPatternFileAndRefusesOtherFiles) {
   const std::string pat = Path("tower.pat");
   {
     std::ofstream out(pat, std::ios::binary);
-    out << Kyodai("Little Tower by Someone", {{0, 2, 2}, {0, 2, 4}, {1, 2, 3}, {0, 6, 10}});
+    out << Kyodai("Editor Test Tower by Someone", {{0, 2, 2}, {0, 2, 4}, {1, 2, 3}, {0, 6, 10}});
   }
   script_.fileToChoose = pat;
   editor_->SelectGame();
   const clEditorBoard& board = editor_->Board();
   ASSERT_EQ(board.Count(), 4) << (script_.tells.empty() ? "" : script_.tells.back());
-  EXPECT_EQ(editor_->LayoutName(), "Little Tower");
+  EXPECT_EQ(editor_->LayoutName(), "Editor Test Tower");
   EXPECT_GE(RecordAt(board, 1.5, 1.0, 1.0), 0);
   EXPECT_FALSE(editor_->Changed());
   EXPECT_TRUE(editor_->LayoutFile().empty()) << "an import is saved under a new file";
-  EXPECT_LT(LayoutIndex().IndexOf("Little Tower"), 0);
+  EXPECT_LT(LayoutIndex().IndexOf("Editor Test Tower"), 0);
 
   const std::string junk = Path("notes.pat");
   {
@@ -374,8 +381,10 @@ TEST_F(Editor, ImportsAKyodaiLayoutFromAPatternFileAndRefusesOtherFiles) {
     out << "shopping list\n";
   }
   script_.tells.clear();
-  EXPECT_FALSE(editor_->ImportFrom(junk, ""));
+  script_.fileToChoose = junk;
+  editor_->SelectGame();
   EXPECT_EQ(editor_->Board().Count(), 0);
+  EXPECT_TRUE(editor_->LayoutName().empty());
   EXPECT_EQ(script_.tells.size(), 1u);
 }
 
