@@ -412,6 +412,20 @@ TEST_F(Editor, GridMenuAndTestWithoutALayout) {
     const clDisplay::clPoint p = display.TileToScreen(3.64, 2.0, 0.0);
     EXPECT_DOUBLE_EQ(editor_->PointAt(p.x, p.y).x, c.x);
   }
+  struct Tip {
+    int command;
+    const char* text;
+  };
+  const Tip tips[] = {{cmd::kExit, "Close"},       {cmd::kNew, "New Layout"},          {cmd::kUndo, "Undo"},
+                      {cmd::kRedo, "Redo"},        {cmd::kSnapshot, "Snapshot"},
+                      {cmd::kBackToSnapshot, "Undo to Snapshot"}, {cmd::kRules, "Editor Help"}};
+  for (const Tip& t : tips) {
+    clNotification n;
+    n.code = notify::kNeedToolTip;
+    n.item = t.command;
+    editor_->Notify(n);
+    EXPECT_STREQ(n.text, t.text) << t.command;
+  }
   // Nothing to test yet: the error sound, and the editor stays.
   editor_->Accept();
   Pump();
@@ -422,6 +436,31 @@ TEST_F(Editor, GridMenuAndTestWithoutALayout) {
   Drop(20.5, 3.0);
   EXPECT_EQ(editor_->Board().Count(), 0);
   EXPECT_EQ(script_.sounds.back(), gamesound::kError);
+}
+
+TEST_F(Editor, ClosingWithChangesOffersToSaveAndAnIndexNameReopens) {
+  Drop(2.0, 2.0);
+  Drop(3.0, 2.0);
+  script_.nameToEnter = "Closing Pair";
+  script_.fileToChoose = Path("closing.layout");
+  script_.answerYes = true;
+  Interface().Exit();
+  Pump();
+  ASSERT_TRUE(Interface().Current()->IsGameList());
+  EXPECT_EQ(script_.questions, std::vector<std::string>{"Layout Changed: Do you want to save the current layout?"});
+  clLayoutData saved;
+  ASSERT_TRUE(layoutfile::Read(script_.fileToChoose, saved));
+  EXPECT_EQ(saved.name, "Closing Pair");
+  EXPECT_EQ(saved.records.size(), 2u);
+
+  // Back in the editor, the layout opens by its name in any case.
+  editor_ = Start();
+  ASSERT_NE(editor_, nullptr);
+  editor_->OpenFile("CLOSING PAIR");
+  EXPECT_EQ(editor_->Board().Count(), 2);
+  EXPECT_EQ(editor_->LayoutFile(), script_.fileToChoose);
+  editor_->OpenFile("No Such Layout");
+  EXPECT_EQ(editor_->Board().Count(), 2);
 }
 
 }  // namespace
