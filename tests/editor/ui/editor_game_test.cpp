@@ -333,6 +333,7 @@ TEST_F(Editor, UndoAfterLoadingTheStandardLayoutRemovesTheNewestPlaceFirst) {
   EXPECT_EQ(editor_->LayoutName(), standard.name);
   EXPECT_FALSE(editor_->Changed());
   EXPECT_TRUE(editor_->History().Position() == 144u);
+  Screenshot("editor-standard-layout");
   for (int record = 143; record >= 140; --record) {
     editor_->Undo();
     EXPECT_FALSE(board.Record(record).inPlay) << record;
