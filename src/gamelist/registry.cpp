@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "editor/ui/editor.h"
 #include "gamelist/gameinfo.h"
 #include "kestlib/file.h"
 #include "kestlib/text.h"
@@ -81,6 +82,8 @@ constexpr clRegistration kRegistry[] = {
     {"throwingstones", &CreatePuzzleGame},
     {"smallstones", &CreatePuzzleGame},
     {"tinypebbles", &CreatePuzzleGame},
+    // The layout editor.
+    {"editor", &CreateEditorGame},
 };
 
 }  // namespace

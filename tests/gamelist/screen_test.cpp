@@ -13,6 +13,7 @@
 #include <cstring>
 #include <set>
 
+#include "editor/ui/editor.h"
 #include "game/commands.h"
 #include "game/interface.h"
 #include "graphics/device.h"
@@ -446,6 +447,13 @@ TEST_F(Screen, ActivatingARowStartsItsGameOrLeavesTheListInPlace) {
     EXPECT_TRUE(list->List().IsVisible());
     EXPECT_EQ(VisibleCombos(), 1);
     EXPECT_EQ(messages, std::vector<std::string>{"Layout Editor is not available in this version."});
+  } else {
+    list->Notify(n);
+    EXPECT_NE(dynamic_cast<clEditor*>(Interface().Current()), nullptr);
+    EXPECT_TRUE(messages.empty());
+    BackToList();
+    list = &List();
+    sounds = 0;
   }
   n.item = RowOf("Great Hall");
   list->Notify(n);
@@ -511,6 +519,8 @@ TEST_F(Screen, RandomGameDrawsOnlyAmongTheFilteredRows) {
   for (int i = 0; i < 40 && !game; ++i) {
     List().RandomGame();
     game = dynamic_cast<clMatch*>(Interface().Current());
+    // The editor is a row of this filter too: back to the list, draw again.
+    if (!game && !Interface().Current()->IsGameList()) BackToList();
   }
   ASSERT_NE(game, nullptr);
   const std::vector<std::string>& layouts = FixtureLayouts();
