@@ -354,8 +354,13 @@ bool clEditor::ImportFrom(const std::string& path, const std::string& map) {
   name_ = kest::Truncate(layout.name, layoutfile::kNameCapacity);
   file_.clear();
   Loaded(layout.places);
-  // What the reader found worth knowing (an odd count, a tile on nothing).
-  if (!error.empty()) Tell(error);
+  // What the reader found worth knowing (an odd count, a tile on nothing):
+  // the player fixes it here before saving.
+  if (!layout.warnings.empty()) {
+    std::string text = "This layout needs some changes before it can be played:";
+    for (const std::string& w : layout.warnings) text += "\n" + w;
+    Tell(text);
+  }
   return true;
 }
 

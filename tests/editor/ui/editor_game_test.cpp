@@ -389,6 +389,35 @@ TEST_F(Editor, ImportsAKyodaiLayoutFromAPatternFileAndRefusesOtherFiles) {
   EXPECT_EQ(script_.tells.size(), 1u);
 }
 
+// A map file holding several maps: the player picks one; an odd layout
+// imports and says what to fix.
+TEST_F(Editor, ImportsTheChosenMapAndSaysWhatToFix) {
+  const std::string map = Path("two.map");
+  {
+    std::ofstream out(map, std::ios::binary);
+    out << "<mahjongg>\n"
+           "  <map name=\"Pair\"><tile x=\"0\" y=\"0\"/><tile x=\"1\" y=\"0\"/></map>\n"
+           "  <map name=\"Three\"><row y=\"0\" left=\"0\" right=\"2\"/></map>\n"
+           "</mahjongg>\n";
+  }
+  script_.fileToChoose = map;
+  script_.mapToChoose = 1;
+  script_.tells.clear();
+  editor_->SelectGame();
+  EXPECT_EQ(script_.mapsOffered, (std::vector<std::string>{"Pair", "Three"}));
+  EXPECT_EQ(editor_->Board().Count(), 3);
+  EXPECT_EQ(editor_->LayoutName(), "Three");
+  ASSERT_EQ(script_.tells.size(), 1u);
+  EXPECT_NE(script_.tells[0].find("needs some changes"), std::string::npos) << script_.tells[0];
+
+  script_.mapToChoose = 0;
+  script_.tells.clear();
+  editor_->SelectGame();
+  EXPECT_EQ(editor_->Board().Count(), 2);
+  EXPECT_EQ(editor_->LayoutName(), "Pair");
+  EXPECT_TRUE(script_.tells.empty());
+}
+
 TEST_F(Editor, GridMenuAndTestWithoutALayout) {
   struct Case {
     int command;
