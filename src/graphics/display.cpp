@@ -164,8 +164,12 @@ void clDisplay::Resize(int32_t clientWidth, int32_t clientHeight) {
   settings_.needsScrolling = VirtualScreenActive();
 }
 
+// Only a board scrolls. Without one (the game list) the least area of
+// 640 x 480 may exceed a window that small, and scroll bars there would
+// narrow the window further and never go away.
 bool clDisplay::VirtualScreenActive() const {
-  return clientWidth_ > 0 && (areaWidth_ > ToSurface(clientWidth_) || areaHeight_ > ToSurface(clientHeight_));
+  return boardSet_ && clientWidth_ > 0 &&
+         (areaWidth_ > ToSurface(clientWidth_) || areaHeight_ > ToSurface(clientHeight_));
 }
 
 void clDisplay::SetScale(double scale) {
@@ -269,7 +273,7 @@ int clDisplay::SinglePermittedSize(const clTileSetInfo& info, int& candidate) co
     if (first < 0) first = k;
   }
   if (count == 1) return only;
-  candidate = first < 0 ? FirstSize(info) : first;
+  candidate = first < 0 ? 0 : first;
   return -1;
 }
 

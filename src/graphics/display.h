@@ -159,7 +159,8 @@ class clDisplay {
   int32_t BoardFlag() const { return boardFlag_; }
   const std::string& TileSetPath() const { return tileSetPath_; }
   int SizeIndex() const { return sizeIndex_; }
-  // The area is larger than the window: the interface shows scroll bars.
+  // A board's area is larger than the window: the interface shows scroll
+  // bars.
   bool VirtualScreenActive() const;
 
   // A tile size within the "mintilewidth" ... "maxtileheight" limits, as

@@ -454,10 +454,32 @@ TEST_F(DisplayTest, OnAScaledScreenTilesAreChosenForDevicePixels) {
     ASSERT_TRUE(display.SetBoard(15, 8, 5));
     display.Resize(800, 600);
     EXPECT_EQ(display.TileWidth(), c.expectedW) << "scale " << c.scale << " limit " << c.limitW;
-    EXPECT_EQ(display.AreaWidth(), std::lround(800 * c.scale)) << c.scale;
-    EXPECT_EQ(display.AreaHeight(), std::lround(600 * c.scale)) << c.scale;
-    EXPECT_FALSE(display.VirtualScreenActive()) << c.scale;
+    if (c.limitW == 0) {
+      // Automatic: the window's device pixels, and the board fits in them.
+      EXPECT_EQ(display.AreaWidth(), std::lround(800 * c.scale)) << c.scale;
+      EXPECT_EQ(display.AreaHeight(), std::lround(600 * c.scale)) << c.scale;
+      EXPECT_FALSE(display.VirtualScreenActive()) << c.scale;
+    }
   }
+}
+
+TEST_F(DisplayTest, WithoutABoardNothingScrolls) {
+  ASSERT_TRUE(display_->Initialize());
+  // An area larger than the window: the game list shows no scroll bars
+  // (they would narrow the window and stay); a board does.
+  settings_.forceVirtual = true;
+  settings_.virtualWidth = 1000;
+  settings_.virtualHeight = 800;
+  display_->Resize(600, 440);
+  EXPECT_EQ(display_->AreaWidth(), 1000);
+  EXPECT_FALSE(display_->VirtualScreenActive());
+  EXPECT_FALSE(settings_.needsScrolling);
+  ASSERT_TRUE(display_->SetBoard(15, 8, 5));
+  display_->Resize(600, 440);
+  EXPECT_TRUE(display_->VirtualScreenActive());
+  display_->ClearBoard();
+  display_->Resize(600, 440);
+  EXPECT_FALSE(display_->VirtualScreenActive());
 }
 
 TEST_F(DisplayTest, TheScaleAppliesToBoardsOnlyAndConvertsBothWays) {
@@ -482,10 +504,12 @@ TEST_F(DisplayTest, TheScaleAppliesToBoardsOnlyAndConvertsBothWays) {
   EXPECT_EQ(display_->AreaWidth(), 2000);
   EXPECT_EQ(display_->AreaHeight(), 1600);
   EXPECT_TRUE(display_->VirtualScreenActive());
+  // A small window: the board at its smallest tiles sets the least area.
   settings_.forceVirtual = false;
   display_->Resize(300, 200);
-  EXPECT_EQ(display_->AreaWidth(), 1280);
-  EXPECT_EQ(display_->AreaHeight(), 960);
+  EXPECT_EQ(display_->AreaWidth(), 600);
+  EXPECT_EQ(display_->AreaHeight(), 400);
+  EXPECT_FALSE(display_->VirtualScreenActive());
   // Back to the list: logical pixels again.
   display_->ClearBoard();
   display_->Resize(700, 500);

@@ -302,11 +302,44 @@ TEST_F(BoardTest, HintsAreMarkedApartFromTheSelection) {
   const int partner = game->Second();
   EXPECT_EQ(marks(partner), std::pair(false, true));
   Shoot("board-selected-and-hint");
+  {
+    // A close look at the two tiles, in device pixels.
+    const QPixmap all = MainWidget()->grab();
+    const double scale = all.devicePixelRatio();
+    const QPoint c = (ClientPointOf(*game, chosen) + ClientPointOf(*game, partner)) / 2;
+    const QRect around(static_cast<int>((c.x() - 160) * scale), static_cast<int>((c.y() - 110) * scale),
+                       static_cast<int>(320 * scale), static_cast<int>(220 * scale));
+    all.copy(around).save(QString::fromStdString(OutPath("board-selected-and-hint-closeup-" + ScaleName())));
+  }
   // Taking the pair leaves no mark behind; undo brings them back unmarked.
   game->Accept();
   game->Undo();
   EXPECT_EQ(marks(chosen), std::pair(false, false));
   EXPECT_EQ(marks(partner), std::pair(false, false));
+}
+
+// ---- the side window drawn with the board's tiles
+
+TEST_F(BoardTest, TheDiscardsWindowShowsTheBoardsTilesAtTheWindowsSize) {
+  clMatch* game = Start("Standard");
+  ASSERT_NE(game, nullptr);
+  Main().SetSize(1000, 760);
+  Pump();
+  TakePairs(*game, 4);
+  game->ShowDiscards();
+  Pump();
+  QWidget* window = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible() && w->windowTitle() == "Discarded Tiles") window = w;
+  }
+  ASSERT_NE(window, nullptr);
+  // Ten tiles across, in window pixels: the device pixels of the tiles
+  // divided by the scale.
+  const clDisplay& display = GameDisplay();
+  const int expected = display.ToLogicalCeil(10 * display.TileWidth());
+  EXPECT_EQ(kest::ui::ClientOf(window)->width(), expected);
+  window->grab().save(QString::fromStdString(OutPath("discards-" + ScaleName())));
+  game->ShowDiscards();
 }
 
 // ---- the game number after a replayed deal
