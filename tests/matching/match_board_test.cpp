@@ -303,13 +303,13 @@ TEST_F(BoardTest, HintsAreMarkedApartFromTheSelection) {
   EXPECT_EQ(marks(partner), std::pair(false, true));
   Shoot("board-selected-and-hint");
   {
-    // A close look at the two tiles, in device pixels.
+    // A close look at the tiles, in device pixels.
     const QPixmap all = MainWidget()->grab();
     const double scale = all.devicePixelRatio();
-    const QPoint c = (ClientPointOf(*game, chosen) + ClientPointOf(*game, partner)) / 2;
+    const QPoint c = ClientPointOf(*game, partner);
     const QRect around(static_cast<int>((c.x() - 160) * scale), static_cast<int>((c.y() - 110) * scale),
                        static_cast<int>(320 * scale), static_cast<int>(220 * scale));
-    all.copy(around).save(QString::fromStdString(OutPath("board-selected-and-hint-closeup-" + ScaleName())));
+    all.copy(around).save(QString::fromStdString(OutPath("board-closeup-" + ScaleName())));
   }
   // Taking the pair leaves no mark behind; undo brings them back unmarked.
   game->Accept();
