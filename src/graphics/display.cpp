@@ -231,7 +231,8 @@ clDisplay::clLimits clDisplay::Limits(const clTileSetInfo* info) const {
     info->SizeOf(k, w, h);
     if (limits.Permit(w, h)) return limits;
     const int64_t area = int64_t{w} * h;
-    const bool under = (limits.maxWidth == 0 || w <= limits.maxWidth) && (limits.maxHeight == 0 || h <= limits.maxHeight);
+    const bool under =
+        (limits.maxWidth == 0 || w <= limits.maxWidth) && (limits.maxHeight == 0 || h <= limits.maxHeight);
     if (under && (below < 0 || area > SizeArea(*info, below))) below = k;
     if (smallest < 0 || area < SizeArea(*info, smallest)) smallest = k;
   }
