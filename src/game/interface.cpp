@@ -364,6 +364,15 @@ void clInterface::OnPaint() {
   if (!main_.BeginPaint(&damaged)) return;
   const QRect area = GetGameArea();
   clDisplay& display = GameDisplay();
+  // The window went to a screen of another pixel density without changing
+  // its size: lay out again for the new device pixels, after this paint.
+  if (display.ScaleSetting() != clDisplay::UsableScale(DeviceScale()) && !rescalePending_) {
+    rescalePending_ = true;
+    QTimer::singleShot(0, QApplication::instance(), [this] {
+      rescalePending_ = false;
+      Relayout();
+    });
+  }
   QRect target;
   int sx = 0, sy = 0;
   if (display.VirtualScreenActive()) {

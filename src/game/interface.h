@@ -166,6 +166,7 @@ class clInterface {
   bool maximized_ = false;
   bool iconShown_ = false;
   bool autoScrolling_ = false;
+  bool rescalePending_ = false;
   uint32_t clickDeadline_ = 0;
   int clickX_ = -100000, clickY_ = -100000;
   bool clickStored_ = false;

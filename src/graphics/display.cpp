@@ -172,11 +172,13 @@ bool clDisplay::VirtualScreenActive() const {
          (areaWidth_ > ToSurface(clientWidth_) || areaHeight_ > ToSurface(clientHeight_));
 }
 
-void clDisplay::SetScale(double scale) {
+double clDisplay::UsableScale(double scale) {
   // A scale below one would draw less than the window has; absurd values
   // are cut so that the area stays within its bounds.
-  scale_ = std::isfinite(scale) ? std::clamp(scale, 1.0, 4.0) : 1.0;
+  return std::isfinite(scale) ? std::clamp(scale, 1.0, 4.0) : 1.0;
 }
+
+void clDisplay::SetScale(double scale) { scale_ = UsableScale(scale); }
 
 int32_t clDisplay::ToSurface(int32_t logical) const {
   const double s = Scale();

@@ -81,6 +81,10 @@ class clDisplay {
   // (no board) keeps drawing in logical pixels. Takes effect at the next
   // Resize.
   void SetScale(double scale);
+  // The scale SetScale keeps for a device scale (between 1 and 4).
+  static double UsableScale(double scale);
+  // The scale last set (whether or not a board uses it now).
+  double ScaleSetting() const { return scale_; }
   // The scale the surface is drawn at now: 1 without a board.
   double Scale() const { return boardSet_ ? scale_ : 1.0; }
   // Logical pixels to surface pixels and back (outward for sizes).
