@@ -1,5 +1,6 @@
-// Loading one size of the classic tile set, and AlphaOver of a whole tile
-// image against a plain copy of the same bytes (reported as a ratio).
+// Loading one size of the classic tile set, AlphaOver of a whole tile
+// image against a plain copy of the same bytes (reported as a ratio), and
+// the paint of a whole window at scale 1 and 2.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,6 +10,11 @@
 
 #include <unistd.h>
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "graphics/device.h"
 #include "graphics/packagewriter.h"
 #include "graphics/tileset.h"
 
@@ -100,5 +106,29 @@ void BM_ReadTileSetInfo(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_ReadTileSetInfo)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// A whole window's paint: a 1280 x 900 game area at scale 1 and at 2, where
+// the surface has four times the pixels and lands one to one on the device
+// pixels of the target.
+void BM_PaintWindow(benchmark::State& state) {
+  static int argc = 1;
+  static char name[] = "bench_graphics";
+  static char* argv[] = {name, nullptr};
+  if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+  const int scale = static_cast<int>(state.range(0));
+  const int w = 1280 * scale, h = 900 * scale;
+  clDevice device;
+  clImage surface;
+  if (!device.CreateSurface(w, h, surface)) return state.SkipWithError("no surface");
+  surface.Fill(MakeColour(0, 96, 64, 255));
+  QImage window(w, h, QImage::Format_RGB32);
+  window.setDevicePixelRatio(scale);
+  for (auto _ : state) {
+    QPainter painter(&window);
+    device.Blit(painter, 0, 0, {0, 0, w, h}, scale);
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t{w} * h * 4);
+}
+BENCHMARK(BM_PaintWindow)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

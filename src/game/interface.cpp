@@ -92,8 +92,9 @@ class clGameAreaHost : public clBoardHost {
       ui_.MainWindow().ReleaseCapture();
     }
   }
-  int32_t GameAreaWidth() const override { return ui_.GetGameArea().width(); }
-  int32_t GameAreaHeight() const override { return ui_.GetGameArea().height(); }
+  // In surface pixels, as the board is drawn.
+  int32_t GameAreaWidth() const override { return GameDisplay().ToSurface(ui_.GetGameArea().width()); }
+  int32_t GameAreaHeight() const override { return GameDisplay().ToSurface(ui_.GetGameArea().height()); }
   int32_t GameAreaTop() const override { return ui_.GetGameArea().top(); }
   bool BlockDrag() const override { return Settings().blockDrag; }
 
@@ -131,6 +132,7 @@ bool clInterface::Initialize(const clWindow& mainWindow) {
     display.SetTileSetList(tileSets_.get());
     display.SetChangeSink([this](const clRect& r) { InvalidateGameRect(r); });
     const QSize client = main_.ClientSize();
+    display.SetScale(DeviceScale());
     display.Resize(client.width(), client.height());
     if (!display.Initialize()) RaiseContext("clDisplay::Initialize");
     if (!GameAudio().Initialize(&s.sounds)) RaiseContext("clAudio::Initialize");
@@ -227,6 +229,14 @@ QRect clInterface::GetGameArea() const {
   return area;
 }
 
+double clInterface::DeviceScale() const {
+  const QWidget* w = main_.Handle();
+  return w ? w->devicePixelRatioF() : 1.0;
+}
+
+// The window works in logical pixels, the board in surface pixels (device
+// pixels when a board is drawn on a HiDPI screen): the mouse is converted
+// here, after the scroll position is added.
 bool clInterface::ClientToGame(int& x, int& y) const {
   const QRect area = GetGameArea();
   x -= area.left();
@@ -235,18 +245,27 @@ bool clInterface::ClientToGame(int& x, int& y) const {
   int height = area.height();
   const clDisplay& display = GameDisplay();
   if (display.VirtualScreenActive()) {
-    width = std::max(width, display.AreaWidth());
-    height = std::max(height, display.AreaHeight());
+    width = std::max(width, display.ToLogicalCeil(display.AreaWidth()));
+    height = std::max(height, display.ToLogicalCeil(display.AreaHeight()));
     x += main_.ScrollPosition(scroll::kHorizontal);
     y += main_.ScrollPosition(scroll::kVertical);
   }
-  return x >= 0 && x < width && y >= 0 && y < height;
+  const bool inside = x >= 0 && x < width && y >= 0 && y < height;
+  x = display.ToSurface(x);
+  y = display.ToSurface(y);
+  return inside;
 }
 
 void clInterface::InvalidateGameRect(int x, int y, int width, int height) {
   if (width <= 0 || height <= 0) return;
   const QRect area = GetGameArea();
-  if (GameDisplay().VirtualScreenActive()) {
+  const clDisplay& display = GameDisplay();
+  const int right = display.ToLogicalCeil(x + width), bottom = display.ToLogicalCeil(y + height);
+  x = display.ToLogicalFloor(x);
+  y = display.ToLogicalFloor(y);
+  width = right - x;
+  height = bottom - y;
+  if (display.VirtualScreenActive()) {
     x -= main_.ScrollPosition(scroll::kHorizontal);
     y -= main_.ScrollPosition(scroll::kVertical);
   }
@@ -297,6 +316,7 @@ void clInterface::Relayout() {
     statusBar_->SetParts(static_cast<int>(edges.size()), edges.data());
   }
   const QRect area = GetGameArea();
+  GameDisplay().SetScale(DeviceScale());
   GameDisplay().Resize(area.width(), area.height());
   UpdateScrollBars();
   if (current_) current_->UpdateLayout();
@@ -308,10 +328,19 @@ void clInterface::UpdateScrollBars() {
   const bool active = display.VirtualScreenActive();
   Settings().needsScrolling = active;
   main_.ShowScrollBars(active);
-  if (!active) return;
+  if (!active) {
+    // Nothing to scroll: a scroll message must change nothing, and the next
+    // board starts at its top-left.
+    for (int bar : {scroll::kHorizontal, scroll::kVertical}) {
+      main_.SetScrollRange(bar, 0, kScrollMax);
+      main_.SetScrollPosition(bar, 0);
+      main_.EnableScrollArrows(bar, false);
+    }
+    return;
+  }
   const QRect area = GetGameArea();
-  const int hmax = display.AreaWidth() - area.width();
-  const int vmax = display.AreaHeight() - area.height();
+  const int hmax = display.ToLogicalCeil(display.AreaWidth()) - area.width();
+  const int vmax = display.ToLogicalCeil(display.AreaHeight()) - area.height();
   main_.SetScrollRange(scroll::kHorizontal, 0, hmax > 0 ? hmax : kScrollMax);
   main_.EnableScrollArrows(scroll::kHorizontal, hmax > 0);
   main_.SetScrollRange(scroll::kVertical, 0, vmax > 0 ? vmax : kScrollMax);
@@ -335,6 +364,15 @@ void clInterface::OnPaint() {
   if (!main_.BeginPaint(&damaged)) return;
   const QRect area = GetGameArea();
   clDisplay& display = GameDisplay();
+  // The window went to a screen of another pixel density without changing
+  // its size: lay out again for the new device pixels, after this paint.
+  if (display.ScaleSetting() != clDisplay::UsableScale(DeviceScale()) && !rescalePending_) {
+    rescalePending_ = true;
+    QTimer::singleShot(0, QApplication::instance(), [this] {
+      rescalePending_ = false;
+      Relayout();
+    });
+  }
   QRect target;
   int sx = 0, sy = 0;
   if (display.VirtualScreenActive()) {
@@ -348,7 +386,9 @@ void clInterface::OnPaint() {
     sy = damaged.top() > area.top() ? damaged.top() - area.top() : 0;
   }
   if (QPainter* painter = main_.Painter(); painter && !target.isEmpty()) {
-    display.Blit(*painter, target.left(), target.top(), {sx, sy, sx + target.width(), sy + target.height()});
+    display.Blit(*painter, target.left(), target.top(),
+                 {display.ToSurface(sx), display.ToSurface(sy), display.ToSurface(sx + target.width()),
+                  display.ToSurface(sy + target.height())});
   }
   main_.EndPaint();
 }
@@ -382,6 +422,19 @@ void clInterface::Scroll(int bar, int code, int position, int step) {
 }
 
 void clInterface::OnHScroll(int code, int position) { Scroll(scroll::kHorizontal, code, position, 3); }
+
+void clInterface::OnMouseWheel(int delta, bool sideways) {
+  if (delta == 0) return;
+  int minimum = 0, maximum = 0;
+  int bar = sideways ? scroll::kHorizontal : scroll::kVertical;
+  main_.GetScrollRange(bar, &minimum, &maximum);
+  // A board that only scrolls sideways takes the plain wheel sideways.
+  if (!sideways && maximum == kScrollMax) bar = scroll::kHorizontal;
+  // One notch (120) moves ten lines of the vertical step.
+  const int distance = -delta * 40 / 120;
+  const int position = main_.ScrollPosition(bar) + distance;
+  Scroll(bar, scroll::kThumbPosition, std::max(position, 0), 0);
+}
 
 void clInterface::OnVScroll(int code, int position) { Scroll(scroll::kVertical, code, position, 4); }
 
@@ -542,6 +595,7 @@ void clInterface::SelectTileSize(int command) {
   const int32_t index = s.usesMatchingTiles ? s.ActivateMatchingTileSet() : s.ActivateSolitaireTileSet();
   (void)index;
   const QRect area = GetGameArea();
+  GameDisplay().SetScale(DeviceScale());
   GameDisplay().Resize(area.width(), area.height());
   if (GameDisplay().ChangeTiles() && current_) current_->Refresh();
   if (hooks.rebuildLegend) hooks.rebuildLegend();

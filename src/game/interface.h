@@ -86,7 +86,12 @@ class clInterface {
   void OnWindowSizeChanging();
   void OnHScroll(int code, int position);
   void OnVScroll(int code, int position);
+  // The mouse wheel over the game area scrolls a board larger than the
+  // window (sideways with Shift held).
+  void OnMouseWheel(int delta, bool sideways);
   void UpdateScrollBars();
+  // Device pixels per logical pixel of the main window.
+  double DeviceScale() const;
 
   // ---- mouse (client coordinates)
   void OnLeftButtonDown(int x, int y);
@@ -161,6 +166,7 @@ class clInterface {
   bool maximized_ = false;
   bool iconShown_ = false;
   bool autoScrolling_ = false;
+  bool rescalePending_ = false;
   uint32_t clickDeadline_ = 0;
   int clickX_ = -100000, clickY_ = -100000;
   bool clickStored_ = false;

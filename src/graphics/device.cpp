@@ -22,13 +22,12 @@ bool clDevice::CreateSurface(int32_t w, int32_t h, clImage& image) {
   return true;
 }
 
-void clDevice::Blit(QPainter& painter, int32_t destX, int32_t destY, const clRect& rect) {
+void clDevice::Blit(QPainter& painter, int32_t destX, int32_t destY, const clRect& rect, double scale) {
   if (surface_.isNull()) return;
   const int32_t left = std::max(rect.left, 0), top = std::max(rect.top, 0);
   const int32_t right = std::min(rect.right, width_), bottom = std::min(rect.bottom, height_);
   if (right <= left || bottom <= top) return;
-  destX += left - rect.left;
-  destY += top - rect.top;
+  if (!(scale > 0.0)) scale = 1.0;
   // Fills leave alpha 0 in the background; the screen wants opaque pixels.
   clImage view;
   view.ViewMemory(bits_->Data(), width_, height_, width_ * 4);
@@ -38,11 +37,12 @@ void clDevice::Blit(QPainter& painter, int32_t destX, int32_t destY, const clRec
   }
   // The QImage sees the rows bottom-up: flip while drawing.
   const int32_t w = right - left, h = bottom - top;
+  const double x = destX + (left - rect.left) / scale, y = destY + (top - rect.top) / scale;
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.translate(destX, destY + h);
+  painter.translate(x, y + h / scale);
   painter.scale(1, -1);
-  painter.drawImage(QRect(0, 0, w, h), surface_, QRect(left, height_ - bottom, w, h));
+  painter.drawImage(QRectF(0, 0, w / scale, h / scale), surface_, QRectF(left, height_ - bottom, w, h));
   painter.restore();
 }
 

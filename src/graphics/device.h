@@ -25,8 +25,10 @@ class clDevice {
   bool CreateSurface(int32_t w, int32_t h, clImage& image);
   // Copies one rectangle of the surface (top-left coordinates) to the
   // painter at (destX, destY): one draw call, nothing for an empty or
-  // outside rectangle. The copied pixels are made opaque first.
-  void Blit(QPainter& painter, int32_t destX, int32_t destY, const clRect& rect);
+  // outside rectangle. The copied pixels are made opaque first. With a
+  // scale, `scale` surface pixels make one of the painter's logical pixels
+  // (its device pixels on a HiDPI screen), so they land one to one.
+  void Blit(QPainter& painter, int32_t destX, int32_t destY, const clRect& rect, double scale = 1.0);
   void Free();
 
   bool IsValid() const { return !surface_.isNull(); }

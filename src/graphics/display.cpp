@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <strings.h>
 
 #include "kestlib/context.h"
@@ -102,6 +103,7 @@ bool clDisplay::LoadSetInUse() {
   if (boardRows_ == 0) boardRows_ = areaHeight_ / h;
   RebuildShades();
   RebuildOverlays();
+  RebuildHint();
   int32_t neededW = Span(tileSet_.DepthX(), boardLevels_, w, boardColumns_);
   int32_t neededH = Span(tileSet_.DepthY(), boardLevels_, h, boardRows_);
   BoundArea(neededW, neededH);
@@ -115,10 +117,14 @@ bool clDisplay::LoadSetInUse() {
 
 bool clDisplay::SetBoard(int32_t columns, int32_t rows, int32_t levels, int32_t flag) {
   if (columns < 1 || rows < 1 || levels < 1) return false;
+  const bool rescaled = !boardSet_ && scale_ != 1.0;
   boardColumns_ = columns;
   boardRows_ = rows;
   boardLevels_ = levels;
   boardFlag_ = flag;
+  boardSet_ = true;
+  // The area was sized in logical pixels without a board: device pixels now.
+  if (rescaled && clientWidth_ > 0) Resize(clientWidth_, clientHeight_);
   const clTileSetInfo* info = SetInUse();
   int32_t w = 0, h = 0;
   if (info && tileSet_.IsLoaded() && info->SizeOf(ChooseTileSize(), w, h) && w == tileSet_.Width() &&
@@ -132,24 +138,25 @@ void clDisplay::Resize(int32_t clientWidth, int32_t clientHeight) {
   if (clientWidth <= 0 || clientHeight <= 0) return;
   clientWidth_ = clientWidth;
   clientHeight_ = clientHeight;
-  clNeed minimum{kMinAreaWidth, kMinAreaHeight};
+  clNeed minimum{ToSurface(kMinAreaWidth), ToSurface(kMinAreaHeight)};
   const clTileSetInfo* info = SetInUse();
   if (boardColumns_ > 0 && boardRows_ > 0 && info && info->SizeCount() > 0) {
     int candidate = 0;
     const int single = SinglePermittedSize(*info, candidate);
-    int k = single >= 0 ? single : 0;
-    if (!info->custom && single < 0) {
-      for (int i = 1; i < info->SizeCount(); ++i) {
+    int k = single >= 0 ? single : FirstSize(*info);
+    if (single < 0) {
+      for (int i = FirstSize(*info) + 1; i < info->SizeCount(); ++i) {
         if (PermittedSize(*info, i) && SizeArea(*info, i) < SizeArea(*info, k)) k = i;
       }
     }
     minimum = Needed(*info, k);
   }
   if (settings_.forceVirtual) {
-    minimum.width = std::max(minimum.width, static_cast<int32_t>(settings_.virtualWidth));
-    minimum.height = std::max(minimum.height, static_cast<int32_t>(settings_.virtualHeight));
+    minimum.width = std::max(minimum.width, ToSurface(static_cast<int32_t>(settings_.virtualWidth)));
+    minimum.height = std::max(minimum.height, ToSurface(static_cast<int32_t>(settings_.virtualHeight)));
   }
-  if (GrowArea(std::max(clientWidth, minimum.width), std::max(clientHeight, minimum.height))) {
+  const int32_t width = ToSurface(clientWidth), height = ToSurface(clientHeight);
+  if (GrowArea(std::max(width, minimum.width), std::max(height, minimum.height))) {
     DrawBackground();
     ChangeTiles();
     RestoreBackground();
@@ -157,8 +164,35 @@ void clDisplay::Resize(int32_t clientWidth, int32_t clientHeight) {
   settings_.needsScrolling = VirtualScreenActive();
 }
 
+// Only a board scrolls. Without one (the game list) the least area of
+// 640 x 480 may exceed a window that small, and scroll bars there would
+// narrow the window further and never go away.
 bool clDisplay::VirtualScreenActive() const {
-  return clientWidth_ > 0 && (areaWidth_ > clientWidth_ || areaHeight_ > clientHeight_);
+  return boardSet_ && clientWidth_ > 0 &&
+         (areaWidth_ > ToSurface(clientWidth_) || areaHeight_ > ToSurface(clientHeight_));
+}
+
+double clDisplay::UsableScale(double scale) {
+  // A scale below one would draw less than the window has; absurd values
+  // are cut so that the area stays within its bounds.
+  return std::isfinite(scale) ? std::clamp(scale, 1.0, 4.0) : 1.0;
+}
+
+void clDisplay::SetScale(double scale) { scale_ = UsableScale(scale); }
+
+int32_t clDisplay::ToSurface(int32_t logical) const {
+  const double s = Scale();
+  return s == 1.0 ? logical : static_cast<int32_t>(std::lround(logical * s));
+}
+
+int32_t clDisplay::ToLogicalFloor(int32_t surface) const {
+  const double s = Scale();
+  return s == 1.0 ? surface : static_cast<int32_t>(std::floor(surface / s));
+}
+
+int32_t clDisplay::ToLogicalCeil(int32_t surface) const {
+  const double s = Scale();
+  return s == 1.0 ? surface : static_cast<int32_t>(std::ceil(surface / s));
 }
 
 bool clDisplay::GrowArea(int32_t w, int32_t h) {
@@ -183,15 +217,38 @@ bool clDisplay::GrowArea(int32_t w, int32_t h) {
 
 // ------------------------------------------------------------ tile sizes
 
-bool clDisplay::IsPermitted(int32_t width, int32_t height) const {
+int clDisplay::FirstSize(const clTileSetInfo& info) { return info.custom && info.SizeCount() > 1 ? 1 : 0; }
+
+clDisplay::clLimits clDisplay::Limits(const clTileSetInfo* info) const {
   const clDisplayOptions& s = settings_;
-  return width >= s.minTileWidth && (s.maxTileWidth == 0 || width <= s.maxTileWidth) &&
-         height >= s.minTileHeight && (s.maxTileHeight == 0 || height <= s.maxTileHeight);
+  clLimits limits{s.minTileWidth, s.maxTileWidth, s.minTileHeight, s.maxTileHeight};
+  if (Scale() == 1.0 || limits.None()) return limits;
+  limits = {ToSurface(limits.minWidth), ToSurface(limits.maxWidth), ToSurface(limits.minHeight),
+            ToSurface(limits.maxHeight)};
+  if (!info) return limits;
+  const int first = FirstSize(*info);
+  int below = -1, smallest = -1;
+  for (int k = first; k < info->SizeCount(); ++k) {
+    int32_t w = 0, h = 0;
+    info->SizeOf(k, w, h);
+    if (limits.Permit(w, h)) return limits;
+    const int64_t area = int64_t{w} * h;
+    const bool under =
+        (limits.maxWidth == 0 || w <= limits.maxWidth) && (limits.maxHeight == 0 || h <= limits.maxHeight);
+    if (under && (below < 0 || area > SizeArea(*info, below))) below = k;
+    if (smallest < 0 || area < SizeArea(*info, smallest)) smallest = k;
+  }
+  const int k = below >= 0 ? below : smallest;
+  int32_t w = 0, h = 0;
+  if (k < 0 || !info->SizeOf(k, w, h)) return limits;
+  return {w, w, h, h};
 }
+
+bool clDisplay::IsPermitted(int32_t width, int32_t height) const { return Limits(SetInUse()).Permit(width, height); }
 
 bool clDisplay::PermittedSize(const clTileSetInfo& info, int k) const {
   int32_t w = 0, h = 0;
-  return info.SizeOf(k, w, h) && IsPermitted(w, h);
+  return info.SizeOf(k, w, h) && Limits(&info).Permit(w, h);
 }
 
 int64_t clDisplay::SizeArea(const clTileSetInfo& info, int k) const {
@@ -208,9 +265,8 @@ clDisplay::clNeed clDisplay::Needed(const clTileSetInfo& info, int k) const {
 }
 
 int clDisplay::SinglePermittedSize(const clTileSetInfo& info, int& candidate) const {
-  candidate = 0;
-  const clDisplayOptions& s = settings_;
-  if (s.minTileWidth == 0 && s.maxTileWidth == 0 && s.minTileHeight == 0 && s.maxTileHeight == 0) return -1;
+  candidate = FirstSize(info);
+  if (Limits(&info).None()) return -1;
   if (info.SizeCount() < 2) return 0;
   int first = -1, only = -1, count = 0;
   for (int k = info.custom ? 1 : 0; k < info.SizeCount(); ++k) {
@@ -227,9 +283,8 @@ int clDisplay::SinglePermittedSize(const clTileSetInfo& info, int& candidate) co
 int clDisplay::ChooseTileSize() const {
   const clTileSetInfo* info = SetInUse();
   if (!info || info->SizeCount() == 0) return 0;
-  const clDisplayOptions& s = settings_;
-  const bool noLimits = s.minTileWidth == 0 && s.maxTileWidth == 0 && s.minTileHeight == 0 && s.maxTileHeight == 0;
-  if (info->custom && noLimits) return 0;  // the picture's own cell size
+  // A "[custom]" set picks among the sizes made from its picture like any
+  // other set; its picture's own cell size is only for a set without them.
   if (boardColumns_ == 0 || boardRows_ == 0) return 0;
   int best = 0;
   const int single = SinglePermittedSize(*info, best);
@@ -272,6 +327,62 @@ void clDisplay::RebuildShades() {
 
 void clDisplay::RebuildOverlays() {
   for (int i = 0; i < kOverlays; ++i) BuildTinted(overlays_, rotatedOverlays_, i, overlayColour_[i], overlayAlpha_[i]);
+}
+
+namespace {
+
+// The hint mark for a body whose top face is the faceW x faceH rectangle at
+// its top-left: a frame along the face's edge, following the body's own
+// outline (so rounded corners stay round), dark outside, bright inside, and
+// a light wash over the rest of the face. It reads on light and dark faces
+// alike and leaves the face itself visible.
+void BuildHintMark(const clImage& body, int32_t faceW, int32_t faceH, clImage& mark) {
+  mark.Free();
+  if (body.IsEmpty() || !mark.CreateImage(body.Width(), body.Height())) return;
+  faceW = std::min(faceW, body.Width());
+  faceH = std::min(faceH, body.Height());
+  const int32_t frame = std::max(4, (std::min(faceW, faceH) + 7) / 14);
+  const auto solid = [&](int32_t x, int32_t y) {
+    return x >= 0 && y >= 0 && x < faceW && y < faceH && (body.Pixel(x, y) >> 24) > 0;
+  };
+  // Distance (in rings) from a pixel of the face to the nearest pixel that
+  // is not face, up to the frame's width.
+  const auto ring = [&](int32_t x, int32_t y) {
+    for (int32_t d = 1; d <= frame; ++d) {
+      for (int32_t i = -d; i <= d; ++i) {
+        if (!solid(x + i, y - d) || !solid(x + i, y + d) || !solid(x - d, y + i) || !solid(x + d, y + i)) return d;
+      }
+    }
+    return frame + 1;
+  };
+  const auto argb = [](clColour c) {
+    return (static_cast<uint32_t>(ColourAlpha(c)) << 24) | (static_cast<uint32_t>(ColourRed(c)) << 16) |
+           (static_cast<uint32_t>(ColourGreen(c)) << 8) | static_cast<uint32_t>(ColourBlue(c));
+  };
+  for (int32_t y = 0; y < faceH; ++y) {
+    for (int32_t x = 0; x < faceW; ++x) {
+      if (!solid(x, y)) continue;
+      // A body is see-through only along its outline: deep inside the face
+      // there is nothing to look for.
+      const bool inside = x > frame && y > frame && x < faceW - 1 - frame && y < faceH - 1 - frame;
+      const int32_t d = inside ? frame + 1 : ring(x, y);
+      const clColour c = d == 1 || d == frame ? clDisplay::kHintEdge
+                         : d < frame          ? clDisplay::kHintFrame
+                                              : clDisplay::kHintWash;
+      mark.SetPixel(x, y, argb(c));
+    }
+  }
+}
+
+}  // namespace
+
+void clDisplay::RebuildHint() {
+  hint_.Free();
+  rotatedHint_.Free();
+  if (!tileSet_.IsLoaded()) return;
+  const int32_t w = tileSet_.Width(), h = tileSet_.Height();
+  BuildHintMark(tileSet_.Front(), w, h, hint_);
+  if (!tileSet_.RotatedFront().IsEmpty()) BuildHintMark(tileSet_.RotatedFront(), h, w, rotatedHint_);
 }
 
 void clDisplay::SetOverlay(int i, clColour colour, int32_t alpha) {
@@ -414,6 +525,7 @@ void clDisplay::DrawTile(const clTileSprite& tile, const clRect* clip, bool repo
       surface_.AlphaOver(image, sx, sy, nullptr, clip);
       if (tile.shade != 0) surface_.AlphaOver(ShadeImage(tile.shade, tile.rotated), sx, sy, nullptr, clip);
       if (tile.overlay != 0) surface_.AlphaOver(OverlayImage(tile.overlay, tile.rotated), sx, sy, nullptr, clip);
+      if (tile.hinted) surface_.AlphaOver(HintImage(tile.rotated), sx, sy, nullptr, clip);
     }
   }
   if (report) ReportChanged(ImageRect(tile));
@@ -436,5 +548,5 @@ void clDisplay::DrawGlyph(int i, double x, double y, const clRect* clip) {
 }
 
 void clDisplay::Blit(QPainter& painter, int32_t destX, int32_t destY, const clRect& rect) {
-  device_.Blit(painter, destX, destY, rect);
+  device_.Blit(painter, destX, destY, rect, Scale());
 }

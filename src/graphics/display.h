@@ -66,10 +66,31 @@ class clDisplay {
   bool SetBoard(int32_t columns, int32_t rows, int32_t levels, int32_t flag = 0);
   // No board at all (the game list): the next Resize makes the area just
   // the window, so the last game's extent leaves no scrolling behind.
-  void ClearBoard() { boardColumns_ = boardRows_ = boardLevels_ = boardFlag_ = 0; }
-  // The window's client area changed: the area becomes at least the window
-  // and large enough for the board at the smallest permitted size.
+  void ClearBoard() {
+    boardColumns_ = boardRows_ = boardLevels_ = boardFlag_ = 0;
+    boardSet_ = false;
+  }
+  // The window's client area changed (in the window's own, logical pixels):
+  // the area becomes at least the window and large enough for the board at
+  // the smallest permitted size.
   void Resize(int32_t clientWidth, int32_t clientHeight);
+  // Device pixels per logical pixel of the window (a HiDPI screen or a
+  // scaled desktop). With a board the surface is drawn in device pixels and
+  // the tile size is chosen for them, so tiles stay sharp; the tile size
+  // limits and the least area are logical and scaled here. The game list
+  // (no board) keeps drawing in logical pixels. Takes effect at the next
+  // Resize.
+  void SetScale(double scale);
+  // The scale SetScale keeps for a device scale (between 1 and 4).
+  static double UsableScale(double scale);
+  // The scale last set (whether or not a board uses it now).
+  double ScaleSetting() const { return scale_; }
+  // The scale the surface is drawn at now: 1 without a board.
+  double Scale() const { return boardSet_ ? scale_ : 1.0; }
+  // Logical pixels to surface pixels and back (outward for sizes).
+  int32_t ToSurface(int32_t logical) const;
+  int32_t ToLogicalFloor(int32_t surface) const;
+  int32_t ToLogicalCeil(int32_t surface) const;
   // The TILE size to load for the current set, board and area.
   int ChooseTileSize() const;
   // Sets the logical area (cut to the bounds); the surface only grows.
@@ -106,8 +127,9 @@ class clDisplay {
   void DrawGlyph(int i, double x, double y, const clRect* clip = nullptr);
   void ReportChanged(const clRect& rect) const;
 
-  // Copies `rect` of the surface to the painter at (destX, destY): the
-  // window's paint.
+  // Copies `rect` of the surface to the painter at (destX, destY), in the
+  // painter's logical pixels at Scale() surface pixels each: the window's
+  // paint.
   void Blit(QPainter& painter, int32_t destX, int32_t destY, const clRect& rect);
 
   // ---- state
@@ -122,6 +144,11 @@ class clDisplay {
   const clImage& Body(bool back, bool rotated) const;
   const clImage& ShadeImage(int k, bool rotated = false) const;
   const clImage& OverlayImage(int i, bool rotated = false) const;
+  // The mark over a hinted tile: a frame round the face and a light wash.
+  const clImage& HintImage(bool rotated = false) const { return rotated ? rotatedHint_ : hint_; }
+  static constexpr clColour kHintFrame = MakeColour(255, 150, 0, 240);
+  static constexpr clColour kHintEdge = MakeColour(110, 30, 0, 255);
+  static constexpr clColour kHintWash = MakeColour(255, 200, 40, 60);
 
   int32_t AreaWidth() const { return areaWidth_; }
   int32_t AreaHeight() const { return areaHeight_; }
@@ -136,10 +163,12 @@ class clDisplay {
   int32_t BoardFlag() const { return boardFlag_; }
   const std::string& TileSetPath() const { return tileSetPath_; }
   int SizeIndex() const { return sizeIndex_; }
-  // The area is larger than the window: the interface shows scroll bars.
+  // A board's area is larger than the window: the interface shows scroll
+  // bars.
   bool VirtualScreenActive() const;
 
-  // A tile size within the "mintilewidth" ... "maxtileheight" limits.
+  // A tile size within the "mintilewidth" ... "maxtileheight" limits, as
+  // they apply at the current scale to the set in use.
   bool IsPermitted(int32_t width, int32_t height) const;
   // The installed set named by "tiles", or null.
   const clTileSetInfo* SetInUse() const;
@@ -148,6 +177,21 @@ class clDisplay {
   struct clNeed {
     int32_t width = 0, height = 0;
   };
+  // The tile size limits in surface pixels. At a scale other than 1 they
+  // are the logical limits scaled; when the set has no size within them,
+  // the largest size not above the scaled maximum (else the smallest) is
+  // the one size permitted, so a named size still picks one.
+  struct clLimits {
+    int32_t minWidth = 0, maxWidth = 0, minHeight = 0, maxHeight = 0;
+    bool None() const { return minWidth == 0 && maxWidth == 0 && minHeight == 0 && maxHeight == 0; }
+    bool Permit(int32_t w, int32_t h) const {
+      return w >= minWidth && (maxWidth == 0 || w <= maxWidth) && h >= minHeight && (maxHeight == 0 || h <= maxHeight);
+    }
+  };
+  clLimits Limits(const clTileSetInfo* info) const;
+  // The first size a set offers for boards: a "[custom]" set's own picture
+  // size (size 0) only when it has no other.
+  static int FirstSize(const clTileSetInfo& info);
   clNeed Needed(const clTileSetInfo& info, int k) const;
   bool PermittedSize(const clTileSetInfo& info, int k) const;
   int64_t SizeArea(const clTileSetInfo& info, int k) const;
@@ -159,6 +203,7 @@ class clDisplay {
   void BuildTinted(std::array<clImage, 8>& upright, std::array<clImage, 8>& rotated, int i, clColour colour,
                    int32_t alpha);
   void DrawFace(const clImage& image, bool invert, int32_t sx, int32_t sy, const clRect* clip);
+  void RebuildHint();
 
   clDisplayOptions& settings_;
   const std::vector<clTileSetInfo>* tileSets_ = nullptr;
@@ -174,7 +219,8 @@ class clDisplay {
   clSymbols symbols_;
 
   int32_t areaWidth_ = 0, areaHeight_ = 0;
-  int32_t clientWidth_ = 0, clientHeight_ = 0;
+  int32_t clientWidth_ = 0, clientHeight_ = 0;  // logical
+  bool boardSet_ = false;
   int32_t boardColumns_ = 0, boardRows_ = 0, boardLevels_ = 0, boardFlag_ = 0;
   std::string tileSetPath_;
   int sizeIndex_ = -1;
@@ -183,4 +229,6 @@ class clDisplay {
   std::array<clImage, kOverlays> overlays_, rotatedOverlays_;
   std::array<clColour, kOverlays> overlayColour_{};
   std::array<int32_t, kOverlays> overlayAlpha_{};
+  clImage hint_, rotatedHint_;
+  double scale_ = 1.0;
 };

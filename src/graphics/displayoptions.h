@@ -33,8 +33,9 @@ struct clDisplayOptions {
   uint32_t virtualHeight = 480;
 
   // The effective background of the screen shown and the player's global one.
+  // A new player gets the shipped picture tiled; a stored choice wins.
   int32_t background = kBackgroundColour;
-  int32_t globalBackground = kBackgroundColour;
+  int32_t globalBackground = kBackgroundTiled;
   uint32_t colour = Rgb(0, 128, 0);
   uint32_t globalColour = Rgb(0, 128, 0);
   std::string image = "tsln.jpg";

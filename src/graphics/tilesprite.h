@@ -11,6 +11,7 @@ struct clTileSprite {
   TileFace face = 0;
   bool faceDown = false;  // shows its back
   bool selected = false;  // drawn inverted
+  bool hinted = false;    // drawn with the hint mark (a pair the game suggests)
   bool rotated = false;   // drawn turned a quarter (landscape)
   double x = 0.0;
   double y = 0.0;

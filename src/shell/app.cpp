@@ -199,6 +199,9 @@ intptr_t MainWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam,
     case msg::kMouseMove:
       ui.OnMouseMove(PointX(lParam), PointY(lParam));
       return 0;
+    case msg::kMouseWheel:
+      ui.OnMouseWheel(static_cast<int16_t>(HighWord(wParam)), (LowWord(wParam) & kMouseShift) != 0);
+      return 0;
     case msg::kLButtonDown:
     case msg::kLButtonDblClk:
       ui.OnLeftButtonDown(PointX(lParam), PointY(lParam));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -20,7 +21,13 @@ class DisplayTest : public ::testing::Test {
     folder_ = testing_support::ScratchFolder("display_test");
     fixture::WriteTileSet(folder_ / "tsln.tiles", fixture::NamedSizes(), "Test tiles");
     fixture::WriteTileSet(folder_ / "small.tiles", {{27, 36, 4, 4}}, "Only small");
-    fixture::WriteSymbols(folder_ / "tsln.symbol", fixture::NamedSizes());
+    // The named sizes and the two larger ones the shipped sets add for
+    // HiDPI screens.
+    std::vector<fixture::Size> all = fixture::NamedSizes();
+    all.push_back({90, 120, 6, 6});
+    all.push_back({108, 144, 6, 6});
+    fixture::WriteTileSet(folder_ / "wide.tiles", all, "Seven sizes");
+    fixture::WriteSymbols(folder_ / "tsln.symbol", all);
     QImage picture(30, 20, QImage::Format_RGB32);
     picture.fill(QColor(200, 100, 50));
     picture.setPixelColor(0, 0, QColor(10, 20, 30));
@@ -30,7 +37,7 @@ class DisplayTest : public ::testing::Test {
   void SetUp() override {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
-    for (const char* name : {"tsln.tiles", "small.tiles"}) {
+    for (const char* name : {"tsln.tiles", "small.tiles", "wide.tiles"}) {
       clTileSetInfo info;
       ASSERT_TRUE(info.Read(name)) << name;
       list_.push_back(info);
@@ -300,6 +307,45 @@ TEST_F(TileDrawing, ShadesOverlaysSelectionAndBacks) {
   EXPECT_TRUE(changed_.empty());
 }
 
+// A hinted tile is framed in orange along its face's edge and keeps its
+// face; a selected one is inverted. The two never look alike.
+TEST_F(TileDrawing, HintsAreFramedAndSelectionsInverted) {
+  const int w = display_->TileWidth(), h = display_->TileHeight();
+  clTile hinted = tile_, selected = tile_;
+  hinted.hinted = true;
+  selected.selected = true;
+  struct Spot {
+    int x, y;
+    bool frame;
+  } spots[] = {{1, h / 2, true}, {w / 2, 1, true}, {w - 3, h / 2, true}, {w / 2, h - 3, true},
+               {w / 2, h / 2, false}, {w / 3, h / 4, false}};
+  for (const Spot& p : spots) {
+    const uint32_t plain = DrawnAt(tile_, p.x, p.y);
+    const uint32_t hint = DrawnAt(hinted, p.x, p.y);
+    const uint32_t inverted = DrawnAt(selected, p.x, p.y);
+    EXPECT_EQ(inverted, ~plain & 0xFFFFFF);
+    EXPECT_NE(hint, inverted) << p.x << "," << p.y;
+    const int red = static_cast<int>(hint >> 16 & 255), green = static_cast<int>(hint >> 8 & 255),
+              blue = static_cast<int>(hint & 255);
+    if (p.frame) {
+      // Orange or its dark edge: red well above blue.
+      EXPECT_GT(red, blue + 80) << p.x << "," << p.y;
+    } else {
+      // Inside, the face shows through a light wash: close to the plain one.
+      EXPECT_LT(std::abs(green - static_cast<int>(plain >> 8 & 255)), 60) << p.x << "," << p.y;
+    }
+  }
+  // Rotated tiles carry the mark too.
+  hinted.rotated = true;
+  clTile rotated = tile_;
+  rotated.rotated = true;
+  EXPECT_NE(DrawnAt(hinted, 1, w / 2), DrawnAt(rotated, 1, w / 2));
+  // Selection wins over the hint.
+  hinted.rotated = false;
+  hinted.selected = true;
+  EXPECT_EQ(DrawnAt(hinted, 2, h / 2), DrawnAt(selected, 2, h / 2));
+}
+
 TEST_F(TileDrawing, SidesShowToTheRightAndBelow) {
   display_->RestoreBackground();
   display_->DrawTile(tile_);
@@ -378,3 +424,141 @@ TEST_F(DisplayTest, GlyphsSitInsideTheTileFace) {
 }
 
 }  // namespace
+
+// ---- HiDPI: the board in device pixels
+
+TEST_F(DisplayTest, OnAScaledScreenTilesAreChosenForDevicePixels) {
+  // A board of 15 x 8 tiles and 5 levels in a window of 800 x 600 logical
+  // pixels. The limits are logical; sizes are device pixels.
+  const struct {
+    double scale;
+    int limitW, limitH;
+    int expectedW;
+  } cases[] = {
+      {1.0, 0, 0, 45},     // 54x72 needs 840 x 606
+      {2.0, 0, 0, 90},     // 1600 x 1200: 90x120 needs 1380 x 990, 108x144 1650 wide
+      {2.0, 45, 60, 90},   // "Normal" at twice the pixels
+      {2.0, 27, 36, 54},   // "Tiny"
+      {2.0, 72, 96, 108},  // "Huge": no 144x192, the largest below it
+      {1.5, 36, 48, 54},   // "Small"
+      {1.5, 27, 36, 36},   // "Tiny": 41x54 asked, 36x48 the largest below
+      {1.0, 45, 60, 45},
+  };
+  for (const auto& c : cases) {
+    clDisplay display(settings_);
+    display.SetTileSetList(&list_);
+    settings_.tileSetFile = "wide.tiles";
+    Limit(c.limitW, c.limitH);
+    ASSERT_TRUE(display.Initialize());
+    display.SetScale(c.scale);
+    ASSERT_TRUE(display.SetBoard(15, 8, 5));
+    display.Resize(800, 600);
+    EXPECT_EQ(display.TileWidth(), c.expectedW) << "scale " << c.scale << " limit " << c.limitW;
+    if (c.limitW == 0) {
+      // Automatic: the window's device pixels, and the board fits in them.
+      EXPECT_EQ(display.AreaWidth(), std::lround(800 * c.scale)) << c.scale;
+      EXPECT_EQ(display.AreaHeight(), std::lround(600 * c.scale)) << c.scale;
+      EXPECT_FALSE(display.VirtualScreenActive()) << c.scale;
+    }
+  }
+}
+
+TEST_F(DisplayTest, WithoutABoardNothingScrolls) {
+  ASSERT_TRUE(display_->Initialize());
+  // An area larger than the window: the game list shows no scroll bars
+  // (they would narrow the window and stay); a board does.
+  settings_.forceVirtual = true;
+  settings_.virtualWidth = 1000;
+  settings_.virtualHeight = 800;
+  display_->Resize(600, 440);
+  EXPECT_EQ(display_->AreaWidth(), 1000);
+  EXPECT_FALSE(display_->VirtualScreenActive());
+  EXPECT_FALSE(settings_.needsScrolling);
+  ASSERT_TRUE(display_->SetBoard(15, 8, 5));
+  display_->Resize(600, 440);
+  EXPECT_TRUE(display_->VirtualScreenActive());
+  display_->ClearBoard();
+  display_->Resize(600, 440);
+  EXPECT_FALSE(display_->VirtualScreenActive());
+}
+
+TEST_F(DisplayTest, TheScaleAppliesToBoardsOnlyAndConvertsBothWays) {
+  ASSERT_TRUE(display_->Initialize());
+  display_->SetScale(2.0);
+  display_->Resize(700, 500);
+  // The game list draws in logical pixels.
+  EXPECT_EQ(display_->Scale(), 1.0);
+  EXPECT_EQ(display_->AreaWidth(), 700);
+  ASSERT_TRUE(display_->SetBoard(15, 8, 5));
+  EXPECT_EQ(display_->Scale(), 2.0);
+  EXPECT_EQ(display_->AreaWidth(), 1400);
+  EXPECT_EQ(display_->AreaHeight(), 1000);
+  EXPECT_EQ(display_->ToSurface(7), 14);
+  EXPECT_EQ(display_->ToLogicalFloor(15), 7);
+  EXPECT_EQ(display_->ToLogicalCeil(15), 8);
+  // The least area and a forced virtual screen are logical sizes.
+  settings_.forceVirtual = true;
+  settings_.virtualWidth = 1000;
+  settings_.virtualHeight = 800;
+  display_->Resize(700, 500);
+  EXPECT_EQ(display_->AreaWidth(), 2000);
+  EXPECT_EQ(display_->AreaHeight(), 1600);
+  EXPECT_TRUE(display_->VirtualScreenActive());
+  // A small window: the board at its smallest tiles sets the least area.
+  settings_.forceVirtual = false;
+  display_->Resize(300, 200);
+  EXPECT_EQ(display_->AreaWidth(), 600);
+  EXPECT_EQ(display_->AreaHeight(), 400);
+  EXPECT_FALSE(display_->VirtualScreenActive());
+  // Back to the list: logical pixels again.
+  display_->ClearBoard();
+  display_->Resize(700, 500);
+  EXPECT_EQ(display_->Scale(), 1.0);
+  EXPECT_EQ(display_->AreaWidth(), 700);
+  EXPECT_FALSE(display_->VirtualScreenActive());
+  // Nonsense scales are cut.
+  for (double bad : {0.0, -2.0, 0.5, std::nan("")}) {
+    display_->SetScale(bad);
+    ASSERT_TRUE(display_->SetBoard(15, 8, 5));
+    EXPECT_EQ(display_->Scale(), 1.0) << bad;
+    display_->ClearBoard();
+  }
+}
+
+// ---- "[custom]" sets: the picture's own cell size is size 0, the sizes
+// made from it follow.
+
+TEST_F(DisplayTest, ACustomSetChoosesAmongTheSizesMadeFromItsPicture) {
+  ASSERT_TRUE(display_->Initialize());
+  clTileSetInfo custom;
+  custom.path = "big.png";
+  custom.description = "big.png [custom]";
+  custom.custom = true;
+  custom.type = kTileSetCustom;
+  custom.sizes.push_back({200, 260, 4, 4});  // the picture's own cells: far too large
+  for (const fixture::Size& n : fixture::NamedSizes()) custom.sizes.push_back({n.w, n.h, n.dx, n.dy});
+  list_.push_back(custom);
+  settings_.tileSetFile = "big.png";
+  display_->SetBoard(15, 8, 5);  // no picture to load: only the choice is looked at
+  const struct {
+    int limitW, limitH, areaW, areaH;
+    int expected;
+  } cases[] = {
+      {0, 0, 800, 600, 3},    // 45x60, as for any set
+      {0, 0, 1200, 900, 1},   // 72x96
+      {0, 0, 300, 200, 5},    // nothing fits: the smallest
+      {36, 48, 800, 600, 4},  // a named size
+      {200, 260, 800, 600, 0},  // the picture's own size, asked for by its limits
+  };
+  for (const auto& c : cases) {
+    Limit(c.limitW, c.limitH);
+    display_->GrowArea(c.areaW, c.areaH);
+    EXPECT_EQ(display_->ChooseTileSize(), c.expected) << c.areaW << "x" << c.areaH << " limit " << c.limitW;
+  }
+  // The window is not made larger for the picture's own cells.
+  Limit(0, 0);
+  display_->Resize(800, 600);
+  EXPECT_EQ(display_->AreaWidth(), 800);
+  EXPECT_EQ(display_->AreaHeight(), 600);
+  EXPECT_FALSE(display_->VirtualScreenActive());
+}

@@ -54,6 +54,43 @@ TEST_F(DeviceTest, SurfaceIsAnImageViewThatBlitsUprightRectangles) {
   EXPECT_EQ(surface.Pixel(10, 5), 0u);
 }
 
+// On a HiDPI target the surface's pixels land one to one on the device
+// pixels, at the logical place asked for: nothing stretched or smoothed.
+TEST_F(DeviceTest, ScaledBlitsPutSurfacePixelsOnDevicePixels) {
+  clDevice device;
+  clImage surface;
+  ASSERT_TRUE(device.CreateSurface(40, 30, surface));
+  // A checkerboard of single pixels shows any stretching or smoothing.
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x)
+      surface.FillRect((x + y) % 2 ? MakeColour(255, 0, 0, 255) : MakeColour(0, 0, 255, 255), {x, y, x + 1, y + 1});
+  const struct {
+    double scale;
+    int destX, destY;
+    clRect rect;
+  } cases[] = {{2.0, 3, 2, {4, 6, 24, 20}}, {2.0, 0, 0, {0, 0, 40, 30}}, {1.5, 2, 2, {6, 6, 18, 15}}};
+  for (const auto& c : cases) {
+    QImage window(120, 90, QImage::Format_RGB32);
+    window.setDevicePixelRatio(c.scale);
+    window.fill(Qt::white);
+    {
+      QPainter painter(&window);
+      device.Blit(painter, c.destX, c.destY, c.rect, c.scale);
+    }
+    const int ox = static_cast<int>(c.destX * c.scale), oy = static_cast<int>(c.destY * c.scale);
+    for (int y = c.rect.top; y < c.rect.bottom; ++y) {
+      for (int x = c.rect.left; x < c.rect.right; ++x) {
+        const QRgb want = (x + y) % 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255);
+        ASSERT_EQ(window.pixel(ox + x - c.rect.left, oy + y - c.rect.top), want)
+            << "scale " << c.scale << " at " << x << "," << y;
+      }
+    }
+    // Nothing beyond the rectangle.
+    EXPECT_EQ(window.pixel(ox + c.rect.Width(), oy), qRgb(255, 255, 255)) << c.scale;
+    EXPECT_EQ(window.pixel(ox, oy + c.rect.Height()), qRgb(255, 255, 255)) << c.scale;
+  }
+}
+
 TEST_F(DeviceTest, InterfaceImageIsLoadedOnceAndServedAsViews) {
   const auto dir = testing_support::ScratchFolder("graphics-device");
   clImage picture;

@@ -12,7 +12,7 @@ inline const std::map<std::string, uint32_t> kPlayerDwords = {
     {"datetime", 1},       {"autoscroll", 1},    {"taskbaricon", 0},   {"listlabels", 1},
     {"gamelabels", 0},     {"autosave", 1},      {"prompt", 1},        {"blockdrag", 1},
     {"animation", 1},      {"climbmode", 0},     {"forcevirtual", 0},  {"virtualwidth", 640},
-    {"virtualheight", 480}, {"background", 1},   {"color", 0x008000},  {"mintilewidth", 0},
+    {"virtualheight", 480}, {"background", 3},   {"color", 0x008000},  {"mintilewidth", 0},
     {"maxtilewidth", 0},   {"mintileheight", 0}, {"maxtileheight", 0}, {"view", 0},
     {"filter", 0},         {"sort", 0},          {"played", 5},        {"recent", 5},
     {"online", 0},         {"timeout", 15},      {"guaranteed", 1},    {"Shading", 1},

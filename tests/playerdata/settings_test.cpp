@@ -81,7 +81,7 @@ void ChangeEveryPlayerValue(clSettings& s) {
   s.forceVirtual = true;
   s.virtualWidth = 1024;
   s.virtualHeight = 768;
-  s.globalBackground = kBackgroundTiled;
+  s.globalBackground = kBackgroundFaded;
   s.globalColour = Rgb(1, 2, 3);
   s.globalImage = "wood.png";
   s.minTileWidth = 10;
@@ -137,6 +137,11 @@ TEST_F(SettingsTest, NewRecordHoldsTheDefaults) {
   EXPECT_EQ(s.image, "tsln.jpg");
   EXPECT_EQ(s.colour, Rgb(0, 128, 0));
   EXPECT_EQ(s.background, kBackgroundColour);
+  // A new player's board lies on the shipped picture, tiled; the colour
+  // stays at hand for the Background page.
+  EXPECT_EQ(s.globalBackground, kBackgroundTiled);
+  EXPECT_EQ(s.globalImage, "tsln.jpg");
+  EXPECT_EQ(s.globalColour, Rgb(0, 128, 0));
   EXPECT_EQ(s.layoutName, "Standard");
   EXPECT_EQ(s.gameNumber, 0);
   EXPECT_TRUE(s.dealGuaranteed);

@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <QScreen>
 
+#include <QPainter>
+#include <cmath>
+
 #include "game/interface.h"
+#include "graphics/display.h"
 #include "graphics/tileset.h"
 
 namespace tilesheet {
@@ -101,7 +105,9 @@ void clTileSheet::Clear() { surface_.Fill(tilesheet::kBackground); }
 bool clTileSheet::CreateWindow(const std::string& className, const std::string& title, int width, int height,
                                bool keepTopOnScreen) {
   clWindow& main = Interface().MainWindow();
-  const QRect start(0, 0, width, height);
+  // The sheet is drawn with the board's tiles, in the board's pixels.
+  scale_ = GameDisplay().Scale();
+  const QRect start(0, 0, Logical(width), Logical(height));
   if (!window_.Create(className, title, kStyleOverlapped, &start, main.Handle(), 0, kStyleToolWindow)) return false;
   SetClientSize(width, height);
   window_.CenterOnParent();
@@ -111,9 +117,16 @@ bool clTileSheet::CreateWindow(const std::string& className, const std::string& 
   return true;
 }
 
+int clTileSheet::Logical(int pixels) const {
+  return scale_ == 1.0 ? pixels : static_cast<int>(std::ceil(pixels / scale_));
+}
+
 void clTileSheet::SetClientSize(int width, int height) {
   QWidget* w = window_.Handle();
   if (!w) return;
+  scale_ = GameDisplay().Scale();
+  width = Logical(width);
+  height = Logical(height);
   // The frame around the client area: nothing but a caption outside it.
   const QSize client = window_.ClientSize();
   w->setFixedSize(width + std::max(w->width() - client.width(), 0), height + std::max(w->height() - client.height(), 0));
@@ -134,7 +147,19 @@ void clTileSheet::Paint() {
   if (!window_.BeginPaint(&damaged)) return;
   clImage view;
   view.View(surface_, 0, 0, width_, height_);
-  window_.PaintFrom(view, damaged, damaged.left(), damaged.top());
+  if (scale_ == 1.0) {
+    window_.PaintFrom(view, damaged, damaged.left(), damaged.top());
+  } else if (QPainter* painter = window_.Painter(); painter && !view.IsEmpty()) {
+    // Surface pixels one to one onto the screen's device pixels; the rows
+    // are stored bottom-up, so the picture is drawn flipped.
+    const QImage image(view.Pixels(), view.Width(), view.Height(), view.Stride(), QImage::Format_RGB32);
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->translate(0, view.Height() / scale_);
+    painter->scale(1, -1);
+    painter->drawImage(QRectF(0, 0, view.Width() / scale_, view.Height() / scale_), image);
+    painter->restore();
+  }
   window_.EndPaint();
 }
 

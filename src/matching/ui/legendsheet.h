@@ -72,7 +72,11 @@ class clTileSheet {
   int Height() const { return height_; }
 
  private:
+  // Logical window pixels for a size in surface pixels.
+  int Logical(int pixels) const;
+
   clImage surface_;
   clWindow window_;
   int width_ = 0, height_ = 0;
+  double scale_ = 1.0;  // surface pixels per window pixel
 };

@@ -220,6 +220,7 @@ void clMatch::Select(int id) {
 void clMatch::Deselect(int id) {
   if (id < 0) return;
   board_->Place(id).selected = false;
+  board_->Place(id).hinted = false;
   DrawTileNow(id);
 }
 
@@ -275,6 +276,7 @@ void clMatch::TakePair(int a, int b) {
     clTile& t = board_->Place(id);
     t.inPlay = false;
     t.selected = false;
+    t.hinted = false;
     ++removedCount_[static_cast<std::size_t>(t.face)];
     EraseAndRepair(t);
   }
@@ -285,6 +287,7 @@ void clMatch::PutBackPair(int a, int b) {
     clTile& t = board_->Place(id);
     t.inPlay = true;
     t.selected = false;
+    t.hinted = false;
     --removedCount_[static_cast<std::size_t>(t.face)];
   }
 }
@@ -408,6 +411,7 @@ void clMatch::FindMatch() {
     pair = &selection_.NextHint();
   } else {
     std::vector<clTilePair> list;
+    hintFor_ = selection_.First();
     if (selection_.First() >= 0) {
       const int f = selection_.First();
       ClearSelections();
@@ -426,8 +430,16 @@ void clMatch::FindMatch() {
     pair = &selection_.StartHints(std::move(list), start);
   }
   Play(matchsound::kSelect);
-  board_->Place(pair->a).selected = true;
-  board_->Place(pair->b).selected = true;
+  // The player's own tile keeps the selection's look; the suggested ones
+  // carry the hint mark.
+  for (int id : {pair->a, pair->b}) {
+    clTile& t = board_->Place(id);
+    if (id == hintFor_) {
+      t.selected = true;
+    } else {
+      t.hinted = true;
+    }
+  }
   DrawTileNow(pair->a);
   DrawTileNow(pair->b);
   UpdateMenus();

@@ -160,6 +160,9 @@ class clMatch : public clBoardGame {
   clPairCodec codec_;
   std::unique_ptr<clLayout> board_;
   clPairSelection selection_;
+  // The tile the hints shown are partners for, or -1 for hints among all
+  // free pairs.
+  int hintFor_ = -1;
   int hover_ = -1;
   std::unique_ptr<clDiscards> discards_;
   std::array<int32_t, kFaces> removedCount_{};

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <algorithm>
+#include <functional>
 
 #include "game/interface.h"
 #include "graphics/display.h"
@@ -18,15 +19,23 @@
 namespace {
 
 // The wait cursor and " Generating layout..." while a winnable deal is built.
+// A deal replayed for undo or a snapshot shows no new number afterwards, so
+// the notice puts the game's own text back when it goes.
 class clGeneratingNotice {
  public:
-  clGeneratingNotice() {
+  explicit clGeneratingNotice(std::function<void()> restore) : restore_(std::move(restore)) {
     Interface().SetFirstStatusText(" Generating layout...");
     if (QApplication::instance()) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
   }
   ~clGeneratingNotice() {
     if (QApplication::instance()) QApplication::restoreOverrideCursor();
+    if (restore_) restore_();
   }
+  clGeneratingNotice(const clGeneratingNotice&) = delete;
+  clGeneratingNotice& operator=(const clGeneratingNotice&) = delete;
+
+ private:
+  std::function<void()> restore_;
 };
 
 }  // namespace
@@ -52,6 +61,7 @@ void clMatch::DealPosition() {
   for (int i = 0; i < board_->Count(); ++i) {
     clTile& t = board_->Place(i);
     t.selected = false;
+    t.hinted = false;
     t.overlay = 0;
   }
   board_->SetShading(s.shading);
@@ -59,7 +69,7 @@ void clMatch::DealPosition() {
   random.Seed(s.gameNumber);
   clDeal deal(*board_, random);
   if (s.dealGuaranteed) {
-    clGeneratingNotice notice;
+    clGeneratingNotice notice([this] { UpdateTitle(); });
     deal.DealGuaranteed(true);
   } else {
     deal.DealRandom();
