@@ -96,6 +96,14 @@ void ShowMessageBox(const std::string& text) {
   box.exec();
 }
 
+void ShowExceptionBox(const std::string& text) {
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Exception"), QString::fromStdString(text), QMessageBox::Ok);
+  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  box.setWindowModality(Qt::ApplicationModal);
+  const clModalScope modal;
+  box.exec();
+}
+
 bool InitInstance(const std::string& commandLine) {
   InstallCrashHandler();
   kest::SetProductName(kProductName);
@@ -145,7 +153,7 @@ bool InitInstance(const std::string& commandLine) {
   }
   if (claim == clStartClaim::kGoOnAsNewPlayer) StartupHooks().RebuildStatistics();
   GuardPlayerSwitches(s);
-  SetCrashMessage(s.supportAddress, &ShowMessageBox);
+  SetCrashMessage(s.supportAddress, &ShowExceptionBox);
 
   if (!ui.Initialize(main)) {
     StartupHooks().RemoveSplash();

@@ -24,13 +24,18 @@ class ToolButton : public QToolButton {
   int Command() const { return command_; }
   int image = -1;
 
+  // The tool tip the owner gives, else the label.
+  QString Name() {
+    clNotification tip;
+    kest::ui::SendNotify(this, notify::kNeedToolTip, command_, -1, &tip);
+    QString text = QString::fromUtf8(tip.text);
+    return text.isEmpty() ? this->text().trimmed() : text;
+  }
+
  protected:
   bool event(QEvent* event) override {
     if (event->type() == QEvent::ToolTip) {
-      clNotification tip;
-      kest::ui::SendNotify(this, notify::kNeedToolTip, command_, -1, &tip);
-      QString text = QString::fromUtf8(tip.text);
-      if (text.isEmpty()) text = this->text().trimmed();
+      const QString text = Name();
       if (text.isEmpty())
         QToolTip::hideText();
       else
@@ -53,11 +58,23 @@ class ToolBarWidget : public QToolBar {
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     // The client area under the bar is never painted by the game.
     setAutoFillBackground(true);
+    // The overflow button's menu names the hidden buttons as they are now.
+    if (auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) more->installEventFilter(this);
   }
   std::vector<QIcon> images;
 
   QIcon Image(int index) const {
     return index >= 0 && index < static_cast<int>(images.size()) ? images[index] : QIcon();
+  }
+
+  void NameHiddenButtons() {
+    for (QAction* a : actions())
+      if (auto* b = dynamic_cast<ToolButton*>(widgetForAction(a))) a->setText(b->Name());
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) NameHiddenButtons();
+    return QToolBar::eventFilter(watched, event);
   }
 
   ToolButton* Button(int command) const {
@@ -105,7 +122,12 @@ bool clToolBar::AddButton(int image, int command, const char* label) {
   const bool labelled = label && *label;
   if (labelled) button->setText(QString::fromUtf8(label));
   button->setToolButtonStyle(labelled ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
-  bar->addWidget(button);
+  QAction* action = bar->addWidget(button);
+  // A button that does not fit is offered in the bar's overflow menu: the
+  // menu item needs the button's picture and name, and clicks the button.
+  action->setText(button->Name());
+  action->setIcon(button->icon());
+  QObject::connect(action, &QAction::triggered, button, [button] { button->click(); });
   return true;
 }
 
@@ -128,6 +150,8 @@ bool clToolBar::ChangeImage(int command, int image) {
   if (!b) return false;
   b->image = image;
   b->setIcon(bar->Image(image));
+  for (QAction* a : bar->actions())
+    if (bar->widgetForAction(a) == b) a->setIcon(b->icon());
   return true;
 }
 
