@@ -133,7 +133,11 @@ bool InitInstance(const std::string& commandLine) {
 
   // Data files lie beside the program; relative names are read from there.
   kest::SetFolder(kest::DataFolder());
-  StartupHooks().ShowSplash();
+  // Before any player exists: a start that cannot show its splash ends here.
+  if (!StartupHooks().ShowSplash()) {
+    main.Destroy();
+    return false;
+  }
   clSettings& s = Settings();
   s.screenWidth = StartupHooks().ScreenWidth();
   const clStartPlayer start = s.ChoosePlayerAtStart(StartupHooks().AskPlayerName());

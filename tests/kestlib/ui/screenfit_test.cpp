@@ -18,6 +18,7 @@
 
 #include "kestlib/ui/dialog.h"
 #include "kestlib/ui/resource.h"
+#include "kestlib/ui/window.h"
 #include "ui_test_support.h"
 
 using namespace res;
