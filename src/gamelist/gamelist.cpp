@@ -81,7 +81,7 @@ bool clGameList::Initialize() {
   if (list_) Terminate();
   clSettings& s = Settings();
   s.gameListShown = true;
-  s.ActivateSolitaireTileSet();
+  UseSolitaireTiles();
   RegisterPictureResources();
   // "clCache::GetInterfaceImage": the panel cannot be drawn.
   if (!panel_.Load()) {
@@ -432,12 +432,21 @@ void clGameList::ChangePlayer(const std::string& player) {
   SaveColumns();
   clSettings& s = Settings();
   s.SwitchPlayer(player);
-  s.ActivateSolitaireTileSet();
+  UseSolitaireTiles();
   UpdateTitle();
   BuildToolBar();
   Rebuild();
   ReadColumns();
   Refresh();
+}
+
+// The list shows the solitaire slot's tiles (its legend, the options'
+// tile set page): no game that uses the matching slot is running any more.
+void clGameList::UseSolitaireTiles() {
+  clSettings& s = Settings();
+  s.usesMatchingTiles = false;
+  s.ActivateSolitaireTileSet();
+  GameDisplay().ChangeTiles();
 }
 
 // ---- the tool bar

@@ -88,6 +88,7 @@ class clGameList : public clGame {
   std::function<void()> startSound;
 
  private:
+  void UseSolitaireTiles();
   void ApplyView();
   void ApplySort();
   void FillRow(const clListEntry& entry, std::size_t index);

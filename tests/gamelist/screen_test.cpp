@@ -24,6 +24,7 @@
 #include "game/interface.h"
 #include "graphics/device.h"
 #include "graphics/display.h"
+#include "graphics/tileset.h"
 #include "matching/layout.h"
 #include "gamelist/gamelist.h"
 #include "gamelist/registry.h"
@@ -558,6 +559,25 @@ TEST_F(Screen, TheToolBarHoldsExactlyTheButtonsOfTheScreenShown) {
     EXPECT_EQ(Interface().MainWindow().Text().rfind("Tessellan 2.80 [", 0), 0u) << Interface().MainWindow().Text();
     Screenshot("toolbar-list-" + std::to_string(round + 1));
   }
+}
+
+// Back from a tile matching game the list uses the solitaire slot's tile
+// set again, and the display holds that set (the legend shows it).
+TEST_F(Screen, TheListTakesTheSolitaireTilesBackFromAMatchingGame) {
+  std::vector<clTileSetInfo> sets;
+  for (const clTileSetInfo& info : Interface().TileSets())
+    if (!info.custom) sets.push_back(info);
+  ASSERT_GE(sets.size(), 2u);
+  clSettings& s = Settings();
+  s.solitaireTileSet = sets[0].path;
+  s.matchingTileSet = sets[1].path;
+  ASSERT_NE(dynamic_cast<clMatch*>(Switch("Alpha")), nullptr);
+  EXPECT_TRUE(s.usesMatchingTiles);
+  EXPECT_EQ(GameDisplay().TileSet().LoadedPath(), sets[1].path);
+  BackToList();
+  EXPECT_FALSE(s.usesMatchingTiles);
+  EXPECT_EQ(s.tileSetFile, sets[0].path);
+  EXPECT_EQ(GameDisplay().TileSet().LoadedPath(), sets[0].path);
 }
 
 // The last game's board must not make the list scroll.
