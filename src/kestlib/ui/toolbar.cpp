@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -58,7 +59,8 @@ class ToolBarWidget : public QToolBar {
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     // The client area under the bar is never painted by the game.
     setAutoFillBackground(true);
-    // The overflow button's menu names the hidden buttons as they are now.
+    // The bar's overflow button: its menu is made of the buttons hidden
+    // at the moment it opens (the toolkit leaves buttons out of it).
     if (auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) more->installEventFilter(this);
   }
   std::vector<QIcon> images;
@@ -67,13 +69,35 @@ class ToolBarWidget : public QToolBar {
     return index >= 0 && index < static_cast<int>(images.size()) ? images[index] : QIcon();
   }
 
-  void NameHiddenButtons() {
-    for (QAction* a : actions())
-      if (auto* b = dynamic_cast<ToolButton*>(widgetForAction(a))) a->setText(b->Name());
+  void FillOverflowMenu(QToolButton* more) {
+    QMenu* menu = more->menu();
+    if (!menu) {
+      menu = new QMenu(more);
+      more->setMenu(menu);
+      more->setPopupMode(QToolButton::InstantPopup);
+    }
+    menu->clear();
+    for (QAction* a : actions()) {
+      auto* b = dynamic_cast<ToolButton*>(widgetForAction(a));
+      if (!b || b->isVisibleTo(this)) continue;
+      QAction* item = menu->addAction(b->icon(), b->Name());
+      item->setEnabled(b->isEnabled());
+      QObject::connect(item, &QAction::triggered, b, [b] { b->click(); });
+    }
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) NameHiddenButtons();
+    auto* more = qobject_cast<QToolButton*>(watched);
+    if (!more) return QToolBar::eventFilter(watched, event);
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::KeyPress: FillOverflowMenu(more); break;
+      // The toolkit disables the button when only buttons overflow.
+      case QEvent::EnabledChange:
+        if (!more->isEnabled()) more->setEnabled(true);
+        break;
+      default: break;
+    }
     return QToolBar::eventFilter(watched, event);
   }
 
@@ -122,12 +146,7 @@ bool clToolBar::AddButton(int image, int command, const char* label) {
   const bool labelled = label && *label;
   if (labelled) button->setText(QString::fromUtf8(label));
   button->setToolButtonStyle(labelled ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
-  QAction* action = bar->addWidget(button);
-  // A button that does not fit is offered in the bar's overflow menu: the
-  // menu item needs the button's picture and name, and clicks the button.
-  action->setText(button->Name());
-  action->setIcon(button->icon());
-  QObject::connect(action, &QAction::triggered, button, [button] { button->click(); });
+  bar->addWidget(button);
   return true;
 }
 
@@ -150,8 +169,6 @@ bool clToolBar::ChangeImage(int command, int image) {
   if (!b) return false;
   b->image = image;
   b->setIcon(bar->Image(image));
-  for (QAction* a : bar->actions())
-    if (bar->widgetForAction(a) == b) a->setIcon(b->icon());
   return true;
 }
 
