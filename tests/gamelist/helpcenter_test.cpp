@@ -132,8 +132,11 @@ TEST(HelpCenter, AHelpPageOpenedFromItIsUsableMeanwhile) {
     help->resize(420, 260);  // short enough to scroll
     ui_testing::Pump();
     // Keys through the window system, as a player's reach the window.
+    help->activateWindow();
     browser->setFocus();
-    QTest::keyClick(help->windowHandle(), Qt::Key_End, Qt::ControlModifier);
+    ui_testing::Pump();
+    ASSERT_GT(browser->verticalScrollBar()->maximum(), 0);
+    QTest::keyClick(help->windowHandle(), Qt::Key_PageDown);
     ui_testing::Pump();
     EXPECT_GT(browser->verticalScrollBar()->value(), 0);
     // A click on "Contents" through the window system.
@@ -151,6 +154,8 @@ TEST(HelpCenter, AHelpPageOpenedFromItIsUsableMeanwhile) {
   });
   clHelpCenter::Run(&owner);
   EXPECT_TRUE(seen);
+  ui_testing::Pump();  // the closed help window is gone before the next test
+  EXPECT_EQ(HelpWindow(), nullptr);
 }
 
 }  // namespace
