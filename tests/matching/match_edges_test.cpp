@@ -5,6 +5,8 @@
 #include <array>
 
 #include "game/commands.h"
+#include "kestlib/context.h"
+#include "kestlib/ui/statusbar.h"
 #include "match_fixture.h"
 #include "matching/ui/discards.h"
 #include "matching/ui/legendsheet.h"
@@ -13,6 +15,25 @@ namespace {
 
 using matchtest::AddLayout;
 using matchtest::Program;
+
+// A command's item in the main window's menu bar.
+struct clItem {
+  bool found = false, enabled = false, checked = false;
+};
+clItem MenuItem(int command) {
+  for (int position = 0; position < 8; ++position) {
+    clMenu menu;
+    try {
+      menu.FromWindow(Interface().MainWindow().Handle(), position);
+    } catch (const clContextError&) {
+      break;
+    }
+    if (!menu.Text(command).empty()) return {true, menu.IsEnabled(command), menu.IsChecked(command)};
+  }
+  return {};
+}
+bool Enabled(int command) { return MenuItem(command).enabled; }
+bool Checked(int command) { return MenuItem(command).checked; }
 
 class Edges : public Program {
  protected:
@@ -59,29 +80,31 @@ TEST_F(Edges, MenusWhilePausedAndInClimbMode) {
   ASSERT_NE(game, nullptr);
   TakePairs(*game, 1);
   game->FindMatch();  // a hint pair is shown: Accept is possible
-  clMenu& menu = *game->Menu();
-  for (int command : {cmd::kUndo, cmd::kMultipleUndo, cmd::kFindMatch, cmd::kAccept})
-    EXPECT_TRUE(menu.IsEnabled(command)) << command;
+  for (int command : {cmd::kUndo, cmd::kMultipleUndo, cmd::kFindMatch, cmd::kAccept}) {
+    ASSERT_TRUE(MenuItem(command).found) << command;
+    EXPECT_TRUE(Enabled(command)) << command;
+  }
   game->Pause();
   ASSERT_TRUE(game->IsPaused());
   for (int command : {cmd::kUndo, cmd::kRedo, cmd::kMultipleUndo, cmd::kFindMatch, cmd::kAccept})
-    EXPECT_FALSE(menu.IsEnabled(command)) << command;
-  EXPECT_TRUE(menu.IsChecked(cmd::kPause));
+    EXPECT_FALSE(Enabled(command)) << command;
+  EXPECT_TRUE(Checked(cmd::kPause));
   game->Pause();
-  EXPECT_FALSE(menu.IsChecked(cmd::kPause));
-  EXPECT_TRUE(menu.IsEnabled(cmd::kUndo));
+  EXPECT_FALSE(Checked(cmd::kPause));
+  EXPECT_TRUE(Enabled(cmd::kUndo));
 
   Settings().climbMode = true;
   game = Start("Standard");
   ASSERT_NE(game, nullptr);
-  clMenu& climb = *game->Menu();
   for (int command : {cmd::kNew, cmd::kSelect, cmd::kPrevious, cmd::kOpen, cmd::kShuffle, cmd::kWinnable,
-                      cmd::kGameSaving})
-    EXPECT_FALSE(climb.IsEnabled(command)) << command;
-  EXPECT_TRUE(climb.IsChecked(cmd::kWinnable));
-  EXPECT_TRUE(climb.IsChecked(cmd::kGameSaving));
+                      cmd::kGameSaving}) {
+    ASSERT_TRUE(MenuItem(command).found) << command;
+    EXPECT_FALSE(Enabled(command)) << command;
+  }
+  EXPECT_TRUE(Checked(cmd::kWinnable));
+  EXPECT_TRUE(Checked(cmd::kGameSaving));
   game->Pause();
-  EXPECT_FALSE(climb.IsEnabled(cmd::kFindMatch));
+  EXPECT_FALSE(Enabled(cmd::kFindMatch));
   game->Pause();
   Settings().climbMode = false;
 }
@@ -144,7 +167,7 @@ TEST_F(Edges, TileSizeCheckMarks) {
   auto checked = [&] {
     std::vector<int> on;
     for (int c : sizes)
-      if (game->Menu()->IsChecked(c)) on.push_back(c);
+      if (Checked(c)) on.push_back(c);
     return on;
   };
   ui.SelectTileSize(cmd::kTileSizeNormal);
@@ -197,7 +220,12 @@ class DiscardsPiles : public Program {
     std::array<int32_t, 42> counts{};
     counts[static_cast<std::size_t>(face)] = count;
     game->Discards()->Update(counts);
-    return game->Discards()->Surface();
+    // A copy of its pixels: the window draws the next sheet on the same surface.
+    const clImage& surface = game->Discards()->Surface();
+    clImage copy;
+    copy.CreateImage(surface.Width(), surface.Height());
+    copy.Copy(surface, 0, 0);
+    return copy;
   }
   static bool Same(const clImage& a, const clImage& b) {
     if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
