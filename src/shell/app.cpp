@@ -97,8 +97,8 @@ void ShowMessageBox(const std::string& text) {
 }
 
 void ShowExceptionBox(const std::string& text) {
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("Exception"), QString::fromStdString(text), QMessageBox::Ok);
-  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Exception"), QString::fromStdString(text), QMessageBox::Ok,
+                  nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
   box.setWindowModality(Qt::ApplicationModal);
   const clModalScope modal;
   box.exec();

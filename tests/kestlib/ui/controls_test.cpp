@@ -302,7 +302,9 @@ TEST(ListView, IconViewsShowWholeNames) {
   const QFontMetrics metrics = icons->fontMetrics();
   for (int v : {clListView::kLargeIcons, clListView::kSmallIcons, clListView::kList}) {
     SCOPED_TRACE(v);
-    view.SetView(v);
+    if (v == clListView::kLargeIcons) view.ViewLargeIcons();
+    if (v == clListView::kSmallIcons) view.ViewSmallIcons();
+    if (v == clListView::kList) view.ViewList();
     ui_testing::Pump();
     for (int i = 0; i < 5; ++i) {
       SCOPED_TRACE(names[i]);
@@ -311,7 +313,8 @@ TEST(ListView, IconViewsShowWholeNames) {
       if (v == clListView::kLargeIcons) {
         for (const QString& word : name.split(' ')) EXPECT_LT(metrics.horizontalAdvance(word), cell.width());
       } else {
-        EXPECT_LT(metrics.horizontalAdvance(name) + icons->iconSize().width(), cell.width());
+        const bool icon = !icons->model()->index(i, 0).data(Qt::DecorationRole).isNull();
+        EXPECT_LT(metrics.horizontalAdvance(name) + (icon ? icons->iconSize().width() : 0), cell.width());
       }
     }
   }

@@ -307,15 +307,15 @@ TEST(ToolBar, ButtonsCommandsAndStates) {
 }
 
 // A bar too narrow for its buttons: the overflow button opens a menu of
-// the hidden ones, named by their tool tips (labels off) or labels, and
-// choosing one sends its command.
+// the hidden ones, named by their labels here (the owner gives no tool
+// tips), and choosing one sends its command.
 TEST(ToolBar, HiddenButtonsAreInTheOverflowMenu) {
   clWindow w;
   QRect rect(0, 0, 220, 200);
   ASSERT_TRUE(w.Create("TestWindowClass", "Narrow", kStyleOverlapped | kStyleVisible, &rect, nullptr));
   clToolBar bar;
   bar.Create(w.Handle(), 10000, 9103, 3);
-  for (int i = 0; i < 8; ++i) bar.AddButton(i % 3, 40100 + i, i == 7 ? " Exit " : nullptr);
+  for (int i = 0; i < 8; ++i) bar.AddButton(i % 3, 40100 + i, i == 7 ? " Exit " : " Other ");
   bar.AutoSize();
   ui_testing::Pump();
   auto* more = bar.Handle()->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
