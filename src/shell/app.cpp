@@ -97,9 +97,10 @@ void ShowMessageBox(const std::string& text) {
 }
 
 void ShowExceptionBox(const std::string& text) {
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("Exception"), QString::fromStdString(text), QMessageBox::Ok,
-                  nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Exception"), QString::fromStdString(text), QMessageBox::Ok);
+  // Modality first: setting it gives the box its dialog flags afresh.
   box.setWindowModality(Qt::ApplicationModal);
+  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   const clModalScope modal;
   box.exec();
 }

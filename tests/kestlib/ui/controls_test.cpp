@@ -313,7 +313,7 @@ TEST(ListView, IconViewsShowWholeNames) {
       if (v == clListView::kLargeIcons) {
         for (const QString& word : name.split(' ')) EXPECT_LT(metrics.horizontalAdvance(word), cell.width());
       } else {
-        const bool icon = !icons->model()->index(i, 0).data(Qt::DecorationRole).isNull();
+        const bool icon = !qvariant_cast<QIcon>(icons->model()->index(i, 0).data(Qt::DecorationRole)).isNull();
         EXPECT_LT(metrics.horizontalAdvance(name) + (icon ? icons->iconSize().width() : 0), cell.width());
       }
     }
