@@ -20,6 +20,8 @@ constexpr int kFirstWidth = 6 * 45 + 6;
 constexpr int kFirstHeight = 60 + 6;
 
 const bool kBulkUndo = AddDialog({clBulkUndo::kResource, "Multiple Undo", Column({
+    Label("Click the pair to go back to: it and every pair removed after it return to the board.",
+          clBulkUndo::kInstruction, kWrap),
     OwnerDraw(clBulkUndo::kStrip, kFirstWidth, kFirstHeight),
     HScrollBar(clBulkUndo::kScrollBar),
     Spacing(6),
@@ -54,8 +56,9 @@ void clBulkUndo::OnInit(WindowHandle dialog) {
   const int32_t tileHeight = loaded ? tiles->Height() : 60;
   const int32_t depthX = loaded ? tiles->DepthX() : 6;
   const int32_t depthY = loaded ? tiles->DepthY() : 6;
-  stripWidth_ = kVisible * tileWidth_ + depthX;
-  stripHeight_ = tileHeight + depthY;
+  // A margin all round, so no tile edge meets the strip's border.
+  stripWidth_ = kVisible * tileWidth_ + depthX + 2 * kMargin;
+  stripHeight_ = tileHeight + depthY + 2 * kMargin;
   // The dialog follows the strip's size and stays centred.
   clWindow(dialog, kStrip).SetSize(stripWidth_, stripHeight_);
   strip_.CreateImage(stripWidth_, stripHeight_);
@@ -83,9 +86,9 @@ void clBulkUndo::DrawStrip(WindowHandle dialog) {
     const clImage* face = tiles ? tiles->Tile(faces_[entry]) : nullptr;
     if (!face) continue;
     if (entry == selected_)
-      strip_.InvertOver(*face, i * tileWidth_, 0);
+      strip_.InvertOver(*face, kMargin + i * tileWidth_, kMargin);
     else
-      strip_.AlphaOver(*face, i * tileWidth_, 0);
+      strip_.AlphaOver(*face, kMargin + i * tileWidth_, kMargin);
   }
   clWindow(dialog, kStrip).Invalidate();
 }
@@ -136,7 +139,9 @@ bool clBulkUndo::OnCommand(WindowHandle dialog, int code, int id, WindowHandle c
   if (code != notify::kClicked || tileWidth_ <= 0) return false;
   const QPoint at = LastMousePoint(control);
   if (at.x() >= 0 && at.y() >= 0 && at.x() < stripWidth_ && at.y() < stripHeight_ && count_ > 0) {
-    selected_ = std::min(first_ + at.x() / tileWidth_, count_ - 1);
+    // The margins count as the nearest tile's.
+    const int x = std::clamp(at.x() - kMargin, 0, kVisible * tileWidth_ - 1);
+    selected_ = std::min(first_ + x / tileWidth_, count_ - 1);
     DrawStrip(dialog);
   }
   return true;

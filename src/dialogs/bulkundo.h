@@ -18,6 +18,9 @@ class clBulkUndo : public clDialog {
   static constexpr int kResource = 146;
   static constexpr int kStrip = 1016;
   static constexpr int kScrollBar = 1064;
+  static constexpr int kInstruction = 1065;
+  // Room between the strip's border and its tiles.
+  static constexpr int kMargin = 6;
   static constexpr int kMaxEntries = 576;
   static constexpr int kVisible = 6;
   static constexpr clColour kStripColour = 0x404040;

@@ -35,6 +35,7 @@ clCommandLine ParseCommandLine(const std::string& text) {
       const char kind = t.size() > 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(t[1]))) : 0;
       if (kind == 'O') {
         result.openSwitch = true;
+        result.openAfterPlayer = result.hasPlayer;
         if (i + 1 < tokens.size()) result.file = kest::Truncate(tokens[++i], 260);
       } else if (kind == 'P') {
         if (i + 1 < tokens.size()) {

@@ -10,6 +10,9 @@ struct clCommandLine {
   std::string player;     // the /P player, empty when none
   bool hasPlayer = false;
   bool openSwitch = false;  // an /O switch was seen (climb mode goes off)
+  // The /O came after the /P: climb mode goes off for the new player, not
+  // for the one current before it.
+  bool openAfterPlayer = false;
   bool Switches() const { return !gameName.empty() || openSwitch; }
 };
 

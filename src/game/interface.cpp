@@ -725,11 +725,15 @@ void clInterface::ParseCommandLine(const std::string& text) {
   pendingName_.clear();
   pendingFile_.clear();
   const clCommandLine line = ::ParseCommandLine(text);
-  if (line.openSwitch) {
+  // Each switch acts at its place: /O turns climb mode off for the player
+  // current at that point of the line.
+  const auto open = [&] {
     pendingFile_ = line.file;
     if (Settings().climbMode) ToggleClimbMode();
-  }
+  };
+  if (line.openSwitch && !line.openAfterPlayer) open();
   if (line.hasPlayer && current_) current_->ChangePlayer(line.player);
+  if (line.openSwitch && line.openAfterPlayer) open();
   pendingName_ = line.gameName;
   if (line.Switches()) main_.Post(MSG_SWITCH_GAME);
 }

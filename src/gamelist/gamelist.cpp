@@ -1,6 +1,7 @@
 #include "gamelist/gamelist.h"
 
 #include <QCursor>
+#include <cstdio>
 #include <cstdlib>
 
 #include "audio/audio.h"
@@ -44,6 +45,21 @@ int CompareRows(intptr_t a, intptr_t b, intptr_t value) {
 
 // The list view's own view numbers for the stored views (large icons, small
 // icons, list, details).
+// The tool bar's buttons: picture, command, label (shown with "listlabels")
+// and tool tip (always).
+struct clListButton {
+  int image;
+  int command;
+  const char* label;
+  const char* tip;
+};
+constexpr clListButton kListButtons[] = {
+    {12, cmd::kRandom, " Random ", "Random"},          {11, cmd::kOptions, " Options ", "Options"},
+    {15, cmd::kLegend, " Legend ", "Legend"},          {14, cmd::kWebIndex, " Web Site ", "Web Site"},
+    {9, cmd::kHighScores, " High Scores ", "High Scores"}, {18, cmd::kClimbMode, " Climb Mode ", "Climb Mode"},
+    {0, cmd::kToolHelp, " Help ", "Help"},             {1, cmd::kExit, " Exit ", "Exit"},
+};
+
 int ControlView(int view) {
   switch (view) {
     case 1: return clListView::kSmallIcons;
@@ -65,7 +81,7 @@ bool clGameList::Initialize() {
   if (list_) Terminate();
   clSettings& s = Settings();
   s.gameListShown = true;
-  s.ActivateSolitaireTileSet();
+  UseSolitaireTiles();
   RegisterPictureResources();
   // "clCache::GetInterfaceImage": the panel cannot be drawn.
   if (!panel_.Load()) {
@@ -336,7 +352,17 @@ void clGameList::LeftButtonUp(int x, int y) {
   PaintPanel();
 }
 
+const char* clGameList::ToolTip(int command) {
+  for (const clListButton& b : kListButtons)
+    if (b.command == command) return b.tip;
+  return nullptr;
+}
+
 void clGameList::Notify(clNotification& n) {
+  if (n.code == notify::kNeedToolTip) {
+    if (const char* tip = ToolTip(n.item)) std::snprintf(n.text, sizeof n.text, "%s", tip);
+    return;
+  }
   if (n.controlId != kListId) return;
   switch (n.code) {
     case notify::kColumnClick: ClickColumn(n.column); break;
@@ -406,12 +432,21 @@ void clGameList::ChangePlayer(const std::string& player) {
   SaveColumns();
   clSettings& s = Settings();
   s.SwitchPlayer(player);
-  s.ActivateSolitaireTileSet();
+  UseSolitaireTiles();
   UpdateTitle();
   BuildToolBar();
   Rebuild();
   ReadColumns();
   Refresh();
+}
+
+// The list shows the solitaire slot's tiles (its legend, the options'
+// tile set page): no game that uses the matching slot is running any more.
+void clGameList::UseSolitaireTiles() {
+  clSettings& s = Settings();
+  s.usesMatchingTiles = false;
+  s.ActivateSolitaireTileSet();
+  GameDisplay().ChangeTiles();
 }
 
 // ---- the tool bar
@@ -429,17 +464,10 @@ void clGameList::BuildToolBar() {
     for (const std::string& name : clSettings::ListPlayers()) players_->AddString(name);
     players_->SelectString(s.playerName);
   }
-  auto add = [&](int image, int command, const char* text) {
-    bar->AddButton(image, command, s.listLabels ? text : nullptr);
-  };
-  add(12, cmd::kRandom, " Random ");
-  add(11, cmd::kOptions, " Options ");
-  add(15, cmd::kLegend, " Legend ");
-  add(14, cmd::kWebIndex, " Web Site ");
-  add(9, cmd::kHighScores, " High Scores ");
-  add(s.climbMode ? 17 : 18, cmd::kClimbMode, " Climb Mode ");
-  add(0, cmd::kToolHelp, " Help ");
-  add(1, cmd::kExit, " Exit ");
+  for (const clListButton& b : kListButtons) {
+    const int image = b.command == cmd::kClimbMode && s.climbMode ? 17 : b.image;
+    bar->AddButton(image, b.command, s.listLabels ? b.label : nullptr);
+  }
   ownsToolBar_ = true;
 }
 

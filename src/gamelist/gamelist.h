@@ -49,6 +49,9 @@ class clGameList : public clGame {
   void ViewChoice4() override { SetView(3); }
   void ViewChoice5() override { ResetColumns(); }
 
+  // The tool tip of a tool bar button ("Random" ... "Exit"); null for other
+  // commands.
+  static const char* ToolTip(int command);
   // Starts the game of a list row; false (the list stays) when it cannot.
   bool StartRow(int row);
   // A click on a column header of the details view.
@@ -85,6 +88,7 @@ class clGameList : public clGame {
   std::function<void()> startSound;
 
  private:
+  void UseSolitaireTiles();
   void ApplyView();
   void ApplySort();
   void FillRow(const clListEntry& entry, std::size_t index);

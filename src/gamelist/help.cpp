@@ -14,6 +14,7 @@
 
 #include "gamelist/helptopics.h"
 #include "kestlib/file.h"
+#include "kestlib/ui/dialog.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ class clHelpWindow : public QWidget {
       const QRect desk = screen->availableGeometry();
       move(desk.center() - QPoint(width() / 2, height() / 2));
     }
+    FitToScreen(this);
   }
 
   QTextBrowser* Browser() const { return browser_; }

@@ -102,6 +102,9 @@ void clHelpCenter::OnInit(WindowHandle dialog) {
   }
   dialog->setMinimumSize(0, 0);
   dialog->setFixedSize(kWidth, kHeight);
+  // Blocks the main window only: a help page opened from here is a window
+  // of its own that must take clicks, keys and scrolling meanwhile.
+  dialog->setWindowModality(Qt::WindowModal);
   dialog->setMouseTracking(true);
   const auto place = [dialog](int id, const QRect& rect) {
     if (QWidget* control = FindControl(dialog, id)) {

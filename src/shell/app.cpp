@@ -96,6 +96,15 @@ void ShowMessageBox(const std::string& text) {
   box.exec();
 }
 
+void ShowExceptionBox(const std::string& text) {
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Exception"), QString::fromStdString(text), QMessageBox::Ok);
+  // Modality first: setting it gives the box its dialog flags afresh.
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  const clModalScope modal;
+  box.exec();
+}
+
 bool InitInstance(const std::string& commandLine) {
   InstallCrashHandler();
   kest::SetProductName(kProductName);
@@ -125,7 +134,11 @@ bool InitInstance(const std::string& commandLine) {
 
   // Data files lie beside the program; relative names are read from there.
   kest::SetFolder(kest::DataFolder());
-  StartupHooks().ShowSplash();
+  // Before any player exists: a start that cannot show its splash ends here.
+  if (!StartupHooks().ShowSplash()) {
+    main.Destroy();
+    return false;
+  }
   clSettings& s = Settings();
   s.screenWidth = StartupHooks().ScreenWidth();
   const clStartPlayer start = s.ChoosePlayerAtStart(StartupHooks().AskPlayerName());
@@ -145,7 +158,7 @@ bool InitInstance(const std::string& commandLine) {
   }
   if (claim == clStartClaim::kGoOnAsNewPlayer) StartupHooks().RebuildStatistics();
   GuardPlayerSwitches(s);
-  SetCrashMessage(s.supportAddress, &ShowMessageBox);
+  SetCrashMessage(s.supportAddress, &ShowExceptionBox);
 
   if (!ui.Initialize(main)) {
     StartupHooks().RemoveSplash();

@@ -20,3 +20,6 @@ bool RouteCommand(int id, int code, WindowHandle control);
 
 // A plain message box without owner, caption or choices but OK.
 void ShowMessageBox(const std::string& text);
+// The box of an error that ends the program: caption "Exception", the error
+// icon, above every other window and blocking the whole program.
+void ShowExceptionBox(const std::string& text);

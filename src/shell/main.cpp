@@ -21,9 +21,9 @@ class clApplication : public QApplication {
     try {
       return QApplication::notify(receiver, event);
     } catch (const clException& e) {
-      std::exit(ReportFault(e, Settings().supportAddress, &ShowMessageBox));
+      std::exit(ReportFault(e, Settings().supportAddress, &ShowExceptionBox));
     } catch (...) {
-      std::exit(ReportUnknown(Settings().supportAddress, &ShowMessageBox));
+      std::exit(ReportUnknown(Settings().supportAddress, &ShowExceptionBox));
     }
   }
 };
@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
     CloseOnTermination();
     return RunMessageLoop();
   } catch (const clException& e) {
-    return ReportFault(e, Settings().supportAddress, &ShowMessageBox);
+    return ReportFault(e, Settings().supportAddress, &ShowExceptionBox);
   } catch (...) {
-    return ReportUnknown(Settings().supportAddress, &ShowMessageBox);
+    return ReportUnknown(Settings().supportAddress, &ShowExceptionBox);
   }
 }

@@ -42,7 +42,7 @@ void clStartupHooks::Install(clInterface& ui) {
   OnlineHooks().playSubmitted = [] { GameAudio().PlayRemove(); };
 }
 
-void clStartupHooks::ShowSplash() { Splash().Show(Interface().MainWindow().Handle()); }
+bool clStartupHooks::ShowSplash() { return Splash().Show(Interface().MainWindow().Handle()); }
 
 void clStartupHooks::CloseSplash() { Splash().Close(); }
 

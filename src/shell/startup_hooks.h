@@ -11,7 +11,8 @@ class clStartupHooks {
  public:
   // Wires the interface's hooks (help, legend) to the program's screens.
   void Install(clInterface& ui);
-  void ShowSplash();
+  // False when the splash picture cannot be made: start-up ends there.
+  bool ShowSplash();
   // After start-up: not before the splash has been up for two seconds.
   void CloseSplash();
   // At once, before an error message.

@@ -90,6 +90,20 @@ TEST(BulkUndo, SevenPairsOpenOnTwoToSevenWithTheSeventhSelected) {
     EXPECT_EQ(bar->value(), 1);
     QWidget* strip = FindControl(d, clBulkUndo::kStrip);
     EXPECT_EQ(strip->size(), QSize(undo.Strip().Width(), undo.Strip().Height()));
+    // An instruction above the strip; every tile whole inside it.
+    QWidget* instruction = FindControl(d, clBulkUndo::kInstruction);
+    ASSERT_NE(instruction, nullptr);
+    EXPECT_TRUE(instruction->isVisible());
+    EXPECT_LT(instruction->geometry().bottom(), strip->geometry().top());
+    const clTileSet* tiles = Tiles();
+    if (tiles && tiles->IsLoaded()) {
+      EXPECT_GE(undo.Strip().Height(), tiles->Height() + tiles->DepthY() + 2 * clBulkUndo::kMargin);
+      // The strip's border rows are background: no tile reaches them.
+      for (int x = 0; x < undo.Strip().Width(); ++x) {
+        EXPECT_EQ(undo.Strip().Pixel(x, 0) & 0xFFFFFF, clBulkUndo::kStripColour) << x;
+        EXPECT_EQ(undo.Strip().Pixel(x, undo.Strip().Height() - 1) & 0xFFFFFF, clBulkUndo::kStripColour) << x;
+      }
+    }
     Screenshot(d, "bulkundo_146");
 
     // Scrolling one to the left shows entries 1 to 6; further left stops.

@@ -4,7 +4,11 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QGroupBox>
+#include <QScreen>
 #include <QTabBar>
+#include <cmath>
+#include <memory>
 
 #include "dialogs/finisheddialog.h"
 #include "dialogs/reportdialog.h"
@@ -233,6 +237,56 @@ TEST_F(WithStatistics, StatisticsTabsListsSortingAndClear) {
   EXPECT_EQ(statistics.Set(kSetGuaranteed).games, 0);
   // Cleared while a climb game runs: the climb starts again.
   EXPECT_EQ(restarted, 1);
+}
+
+double Luminance(const QColor& c) {
+  const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double x = Luminance(a), y = Luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// Over a main window at the top of the screen the results dialogs are
+// taller than the room around it: each shows inside the screen, its tabs
+// and the "Select Game" title readable on its colour.
+TEST_F(WithStatistics, ResultsDialogsShowInsideTheScreenWithReadableTitles) {
+  QWidget owner;
+  owner.setGeometry(0, 0, 640, 585);
+  owner.show();
+  const QRect screen = owner.screen()->availableGeometry();
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<clFinishedDialog>()> make;
+    bool climb;
+  } cases[] = {
+      {"victory", [] { return std::make_unique<clVictoryDialog>(); }, false},
+      {"loss", [] { return std::make_unique<clLossDialog>(); }, false},
+      {"victory-climb", [] { return std::make_unique<clVictoryDialog>(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<clFinishedDialog> dialog = c.make();
+    Fill(*dialog);
+    dialog->climb = c.climb;
+    WhenModal([&](QWidget* d) {
+      const QRect frame = d->frameGeometry();
+      EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                          << frame.height();
+      std::vector<QWidget*> titles = {FindControl(d, clReportDialog::kTabs)};
+      if (!c.climb) titles.push_back(FindControl(d, clFinishedDialog::kSelectGroup));
+      for (QWidget* w : titles) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_GE(Contrast(w->palette().color(QPalette::WindowText), w->palette().color(QPalette::Window)), 4.5)
+            << w->metaObject()->className();
+      }
+      Screenshot(d, std::string("results-on-screen-") + c.name);
+      d->close();
+    });
+    DoModalOwned(dialog.get(), dialog->Resource(), &owner);
+  }
 }
 
 TEST_F(WithStatistics, CustomLayoutsHaveNoOnlineScores) {

@@ -1,5 +1,6 @@
 // The "Options" sheet: its five pages driven through their controls in the
 // running program, and what each change does to a running game.
+#include <QScreen>
 #include <QApplication>
 #include <QColorDialog>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include "graphics/display.h"
 #include "kestlib/ui/statusbar.h"
 #include "kestlib/ui/toolbar.h"
+#include "kestlib/ui/resource.h"
 #include "options_fixture.h"
 #include "shell/app.h"
 #include "shell/startup_hooks.h"
@@ -86,6 +88,31 @@ TEST_F(Program, GeneralCountsMissingOrNegativeAreZero) {
     EXPECT_EQ(Settings().recent, c.storedRecent) << c.recent;
   }
   Settings().played = Settings().recent = 5;
+}
+
+// Every dialog of the program, over a main window at the screen's top-left
+// corner: inside the screen, whatever its size.
+TEST_F(Program, EveryDialogShowsInsideTheScreen) {
+  QWidget* main = Interface().MainWindow().Handle();
+  main->move(0, 0);
+  matchtest::Pump();
+  const QRect screen = main->screen()->availableGeometry();
+  const std::vector<int> ids = res::DialogIds();
+  EXPECT_GT(ids.size(), 20u);
+  for (int id : ids) {
+    SCOPED_TRACE(id);
+    clDialog plain;
+    bool shown = false;
+    WhenModal([&](QWidget* d) {
+      shown = true;
+      const QRect frame = d->frameGeometry();
+      EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                          << frame.height();
+      d->close();
+    });
+    DoModalOwned(&plain, id, main);
+    EXPECT_TRUE(shown);
+  }
 }
 
 TEST_F(Program, HidingTheBarsGrowsTheGameArea) {

@@ -4,8 +4,14 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBrowser>
+#include <QWindow>
 #include <vector>
 
+#include "gamelist/help.h"
 #include "gamelist_test_support.h"
 #include "kestlib/ui/ui_test_support.h"
 #include "kestlib/ui/window.h"
@@ -104,6 +110,52 @@ TEST(HelpCenter, ClosingAlsoStoresTheCheckBox) {
   });
   clHelpCenter::Run(nullptr);
   EXPECT_TRUE(Settings().showHelpAtStart);
+}
+
+// A help page opened from the Help Center takes clicks and keys while the
+// Help Center is still open over the main window.
+TEST(HelpCenter, AHelpPageOpenedFromItIsUsableMeanwhile) {
+  InDataFolder data;
+  QWidget owner;
+  owner.resize(640, 480);
+  owner.show();
+  bool seen = false;
+  ui_testing::WhenModal([&seen](QWidget* d) {
+    seen = true;
+    QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(190, 220));  // the game list's help topic
+    ui_testing::Pump();
+    QWidget* help = HelpWindow();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->isVisible());
+    QTextBrowser* browser = HelpBrowser();
+    EXPECT_EQ(browser->source().fileName().toStdString(), "gamelist.html");
+    help->resize(420, 260);  // short enough to scroll
+    ui_testing::Pump();
+    // Keys through the window system, as a player's reach the window.
+    help->activateWindow();
+    browser->setFocus();
+    ui_testing::Pump();
+    ASSERT_GT(browser->verticalScrollBar()->maximum(), 0);
+    QTest::keyClick(help->windowHandle(), Qt::Key_PageDown);
+    ui_testing::Pump();
+    EXPECT_GT(browser->verticalScrollBar()->value(), 0);
+    // A click on "Contents" through the window system.
+    QPushButton* contents = nullptr;
+    for (QPushButton* b : help->findChildren<QPushButton*>())
+      if (b->text() == "Contents") contents = b;
+    ASSERT_NE(contents, nullptr);
+    const QPoint at = contents->mapTo(help, contents->rect().center());
+    QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, at);
+    ui_testing::Pump();
+    EXPECT_EQ(browser->source().fileName().toStdString(), "index.html");
+    ui_testing::Screenshot(help, "help_beside_help_center");
+    help->close();
+    qobject_cast<QAbstractButton*>(FindControl(d, kIdOk))->click();
+  });
+  clHelpCenter::Run(&owner);
+  EXPECT_TRUE(seen);
+  ui_testing::Pump();  // the closed help window is gone before the next test
+  EXPECT_EQ(HelpWindow(), nullptr);
 }
 
 }  // namespace

@@ -6,7 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QListView>
+#include <QTimer>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QToolButton>
+#include <QToolTip>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -18,6 +25,7 @@
 #include "game/interface.h"
 #include "graphics/device.h"
 #include "graphics/display.h"
+#include "graphics/tileset.h"
 #include "matching/layout.h"
 #include "gamelist/gamelist.h"
 #include "gamelist/registry.h"
@@ -563,6 +571,25 @@ TEST_F(Screen, TheToolBarHoldsExactlyTheButtonsOfTheScreenShown) {
   }
 }
 
+// Back from a tile matching game the list uses the solitaire slot's tile
+// set again, and the display holds that set (the legend shows it).
+TEST_F(Screen, TheListTakesTheSolitaireTilesBackFromAMatchingGame) {
+  std::vector<clTileSetInfo> sets;
+  for (const clTileSetInfo& info : Interface().TileSets())
+    if (!info.custom) sets.push_back(info);
+  ASSERT_GE(sets.size(), 2u);
+  clSettings& s = Settings();
+  s.solitaireTileSet = sets[0].path;
+  s.matchingTileSet = sets[1].path;
+  ASSERT_NE(dynamic_cast<clMatch*>(Switch("Alpha")), nullptr);
+  EXPECT_TRUE(s.usesMatchingTiles);
+  EXPECT_EQ(GameDisplay().TileSet().LoadedPath(), sets[1].path);
+  BackToList();
+  EXPECT_FALSE(s.usesMatchingTiles);
+  EXPECT_EQ(s.tileSetFile, sets[0].path);
+  EXPECT_EQ(GameDisplay().TileSet().LoadedPath(), sets[0].path);
+}
+
 // The last game's board must not make the list scroll.
 TEST_F(Screen, AfterABigLayoutInASmallWindowTheListNeedsNoScrolling) {
   // Room for the list's 640 x 480 of game area, not for much more.
@@ -574,6 +601,96 @@ TEST_F(Screen, AfterABigLayoutInASmallWindowTheListNeedsNoScrolling) {
   EXPECT_FALSE(GameDisplay().VirtualScreenActive());
   Interface().MainWindow().SetSize(980, 720);
   matchtest::Pump();
+}
+
+// Every button tells what it does, with labels and without.
+TEST_F(Screen, ToolBarButtonsGiveTheirToolTipsAlsoWithLabelsOff) {
+  const std::pair<int, const char*> tips[] = {
+      {cmd::kRandom, "Random"},         {cmd::kOptions, "Options"},       {cmd::kLegend, "Legend"},
+      {cmd::kWebIndex, "Web Site"},     {cmd::kHighScores, "High Scores"}, {cmd::kClimbMode, "Climb Mode"},
+      {cmd::kToolHelp, "Help"},         {cmd::kExit, "Exit"},
+  };
+  for (bool labels : {true, false}) {
+    SCOPED_TRACE(labels);
+    Settings().listLabels = labels;
+    ASSERT_TRUE(Interface().InitGameList());
+    matchtest::Pump();
+    QWidget* bar = Interface().ToolBar()->Handle();
+    for (const auto& [command, tip] : tips) {
+      SCOPED_TRACE(tip);
+      QWidget* button = FindControl(bar, command);
+      ASSERT_NE(button, nullptr);
+      QToolTip::hideText();
+      const QPoint at = button->rect().center();
+      QHelpEvent ask(QEvent::ToolTip, at, button->mapToGlobal(at));
+      QApplication::sendEvent(button, &ask);
+      EXPECT_EQ(QToolTip::text().toStdString(), tip);
+    }
+  }
+  QToolTip::hideText();
+}
+
+// In a window of the first start's width the buttons that do not fit are
+// offered by the bar's overflow button, and they work from there.
+TEST_F(Screen, ButtonsBeyondANarrowWindowAreInTheOverflowMenu) {
+  Interface().MainWindow().SetSize(660, 600);
+  matchtest::Pump();
+  QWidget* bar = Interface().ToolBar()->Handle();
+  auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+  ASSERT_NE(more, nullptr);
+  ASSERT_TRUE(more->isVisible());
+  QMenu* menu = nullptr;
+  QTimer::singleShot(50, [&menu] {
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    menu->grab().save(QString::fromStdString(OutPath("toolbar-overflow-menu")));
+    menu->close();
+  });
+  QTest::mousePress(more, Qt::LeftButton);
+  QTest::mouseRelease(more, Qt::LeftButton);
+  matchtest::Pump();
+  ASSERT_NE(menu, nullptr);
+  Screenshot("toolbar-overflow");
+  std::set<std::string> names;
+  QAction* climb = nullptr;
+  for (QAction* a : menu->actions()) {
+    names.insert(a->text().toStdString());
+    if (a->text() == "Climb Mode") climb = a;
+  }
+  for (const char* hidden : {"Climb Mode", "Help", "Exit"}) EXPECT_EQ(names.count(hidden), 1u) << hidden;
+  ASSERT_NE(climb, nullptr);
+  climb->trigger();
+  matchtest::Pump();
+  EXPECT_TRUE(Settings().climbMode);
+  Interface().ToggleClimbMode();
+  Interface().MainWindow().SetSize(980, 720);
+  matchtest::Pump();
+}
+
+// The icon views at a width with room: names whole or wrapped, not cut.
+TEST_F(Screen, IconViewsShowWholeNames) {
+  for (int view : {0, 1, 2}) {
+    List().SetView(view);
+    matchtest::Pump();
+    Screenshot("names-view-" + std::to_string(view));
+    QWidget* main = Interface().MainWindow().Handle();
+    QListView* icons = nullptr;
+    for (QListView* v : main->findChildren<QListView*>())
+      if (v->isVisibleTo(main)) icons = v;
+    ASSERT_NE(icons, nullptr);
+    const QFontMetrics metrics = icons->fontMetrics();
+    for (int r = 0; r < icons->model()->rowCount(); ++r) {
+      const QModelIndex index = icons->model()->index(r, 0);
+      const QString name = index.data().toString();
+      const int room = icons->visualRect(index).width();
+      if (view == 0) {
+        for (const QString& word : name.split(' ')) EXPECT_LT(metrics.horizontalAdvance(word), room) << name.toStdString();
+      } else {
+        EXPECT_LT(metrics.horizontalAdvance(name) + icons->iconSize().width(), room) << name.toStdString();
+      }
+    }
+  }
+  List().SetView(3);
 }
 
 TEST_F(Screen, HelpForTheSelection) {

@@ -10,24 +10,50 @@ using namespace tilesheet;
 
 constexpr int W = 40, H = 50;
 
+// The discards window and the legend put the ordinary faces at the same
+// places, rows far enough apart for a caption above each.
 TEST(TileSheet, OrdinaryLayoutRowsAndColumns) {
   struct Case {
     int face;
-    int dx, dy;  // discards
-    int lx, ly;  // legend
+    int x, y;
   } cases[] = {
-      {0, 20, 25, 20, 25},      {8, 340, 25, 340, 25},     {9, 20, 87, 20, 100},    {18, 20, 150, 20, 175},
-      {27, 40, 212, 40, 250},   {29, 120, 212, 120, 250},  {30, 220, 212, 220, 250}, {33, 340, 212, 340, 250},
-      {34, 20, 275, 20, 325},   {37, 140, 275, 140, 325},  {38, 220, 275, 220, 325}, {41, 340, 275, 340, 325},
+      {0, 20, 25},    {8, 340, 25},   {9, 20, 100},   {18, 20, 175},  {27, 40, 250},  {29, 120, 250},
+      {30, 220, 250}, {33, 340, 250}, {34, 20, 325},  {37, 140, 325}, {38, 220, 325}, {41, 340, 325},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.face);
     const clPlace d = DiscardPlace(kOrdinary, c.face, W, H), l = LegendPlace(kOrdinary, c.face, W, H);
     EXPECT_TRUE(d.shown);
-    EXPECT_EQ(d.x, c.dx);
-    EXPECT_EQ(d.y, c.dy);
-    EXPECT_EQ(l.x, c.lx);
-    EXPECT_EQ(l.y, c.ly);
+    EXPECT_EQ(d.x, c.x);
+    EXPECT_EQ(d.y, c.y);
+    EXPECT_EQ(l.x, c.x);
+    EXPECT_EQ(l.y, c.y);
+  }
+  EXPECT_EQ(DiscardHeight(kOrdinary, H), 8 * H);
+}
+
+// A full pile (four tiles, each a side's depth up and left of the one
+// below) stays on the sheet and clear of the row above in the ordinary
+// layout, whose rows leave room for it.
+TEST(TileSheet, FullPilesStayInsideTheirPlaces) {
+  const int dx = W / 8, dy = H / 10;
+  for (int kind : {kOrdinary}) {
+    for (int f = 0; f < 42; ++f) {
+      SCOPED_TRACE(std::to_string(kind) + "/" + std::to_string(f));
+      const clPlace p = DiscardPlace(kind, f, W, H);
+      if (!p.shown) continue;
+      const int left = p.x - 3 * dx, top = p.y - 3 * dy;
+      EXPECT_GE(left, 0);
+      EXPECT_GE(top, 0);
+      EXPECT_LE(p.x + W + dx, Width(W));
+      EXPECT_LE(p.y + H + dy, DiscardHeight(kind, H));
+      for (int g = 0; g < 42; ++g) {
+        const clPlace q = DiscardPlace(kind, g, W, H);
+        if (!q.shown || q.y >= p.y) continue;
+        // A place of an earlier row: its tile with its side ends above this pile.
+        if (q.x + W + dx > left && q.x < p.x + W) EXPECT_LE(q.y + H + dy, top) << "under face " << g;
+      }
+    }
   }
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QStandardPaths>
 #include <filesystem>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "kestlib/ui/window.h"
 #include "playerdata/settings.h"
 #include "qt_app.h"
+#include "shell/app.h"
 #include "shell/arguments.h"
 #include "test_support.h"
 
@@ -50,6 +53,9 @@ TEST(CommandLineTest, ParsesNamesSwitchesAndQuotes) {
     EXPECT_EQ(line.player, c.player) << c.text;
     EXPECT_EQ(line.Switches(), c.posts) << c.text;
   }
+  // Which player an /O's climb mode change belongs to.
+  EXPECT_FALSE(ParseCommandLine("/o a.tsln /p Ann").openAfterPlayer);
+  EXPECT_TRUE(ParseCommandLine("/p Ann /o a.tsln").openAfterPlayer);
 }
 
 TEST(CommandLineTest, LongNamesAreCut) {
@@ -88,6 +94,26 @@ TEST(StartArgumentsTest, PathsAreResolvedFromTheStartFolder) {
   const clCommandLine line =
       ParseCommandLine(JoinArguments(ResolveStartArguments({s + "/here.layout"}, s, d)));
   EXPECT_EQ(line.gameName, "../../home/user/here.layout");
+}
+
+// The box that ends the program after an error: caption, icon, above all
+// windows and blocking all of them.
+TEST(ExceptionBoxTest, CaptionIconAndTopMost) {
+  testing_support::EnsureApplication();
+  bool seen = false;
+  QTimer::singleShot(20, [&seen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    seen = true;
+    EXPECT_EQ(box->windowTitle().toStdString(), "Exception");
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(box->text().toStdString(), "The program will now exit.");
+    box->accept();
+  });
+  ShowExceptionBox("The program will now exit.");
+  EXPECT_TRUE(seen);
 }
 
 TEST(ShortcutTest, NameAndArgumentsReadBackAsTheCommandLine) {

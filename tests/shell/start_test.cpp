@@ -26,6 +26,7 @@
 #include "game/interface.h"
 #include "gamelist/gameinfo.h"
 #include "gamelist/splash.h"
+#include "graphics/device.h"
 #include "kestlib/file.h"
 #include "kestlib/registry.h"
 #include "kestlib/ui/ui_test_support.h"
@@ -130,6 +131,29 @@ clWindowPlacement PlacementOf(const QVariant& value) {
   clWindowPlacement placement;
   if (bytes.size() == sizeof placement) std::memcpy(&placement, bytes.constData(), sizeof placement);
   return placement;
+}
+
+// A splash picture that cannot be read ends the start at the splash:
+// exit code 1 (InitInstance false), no name asked, no player made.
+TEST(StartTest, AnUnreadableSplashEndsTheStartBeforeAnyPlayerExists) {
+  RemoveConfiguration();
+  clCache::SetInterfaceFile("no-such-file.iface");
+  bool asked = false;
+  // Scoped: it must not fire into a later test's dialogs.
+  QTimer answer;
+  answer.setSingleShot(true);
+  QObject::connect(&answer, &QTimer::timeout, [&asked] {
+    if (QWidget* d = QApplication::activeModalWidget()) {
+      asked = true;
+      d->close();
+    }
+  });
+  answer.start(200);
+  EXPECT_FALSE(InitInstance(""));
+  clCache::SetInterfaceFile("tsln.iface");
+  EXPECT_FALSE(asked);
+  EXPECT_TRUE(clSettings::ListPlayers().empty());
+  EXPECT_FALSE(Interface().MainWindow().IsValid());
 }
 
 TEST(StartTest, FirstStartCreatesThePlayerAndTheFileHoldsExactlyItsValues) {

@@ -52,6 +52,24 @@ QPainterPath TextPath(const QString& text, const QFont& font, const QRectF& box,
   return t.map(path);
 }
 
+// A capital letter as tall as an "E" fitted to the box: a letter too wide
+// for the box (a "W") is narrowed instead of drawn smaller, so the four
+// winds read as one set.
+QPainterPath LetterPath(const QString& letter, const QFont& font, const QRectF& box) {
+  QPainterPath path, ref;
+  path.addText(0, 0, font, letter);
+  ref.addText(0, 0, font, QStringLiteral("E"));
+  const QRectF rb = ref.boundingRect(), tb = path.boundingRect();
+  if (rb.isEmpty() || tb.isEmpty()) return {};
+  const double scale = std::min(box.width() / rb.width(), box.height() / rb.height());
+  const double across = std::min(scale, box.width() / tb.width());
+  QTransform t;
+  t.translate(box.center().x(), box.center().y());
+  t.scale(across, scale);
+  t.translate(-tb.center().x(), -tb.center().y());
+  return t.map(path);
+}
+
 void DrawText(QPainter& p, const QString& text, const QFont& font, const QRectF& box, const QColor& colour,
               const QString& reference = {}) {
   p.fillPath(TextPath(text, font, box, reference), colour);
@@ -641,7 +659,9 @@ void PaintGlyph(QPainter& p, int glyph, const QRectF& a) {
     DrawHaloText(p, QString::number(glyph), LatinFont(), inner, mark, halo, haloWidth);
   } else if (glyph <= 13) {
     static const char* kLetters[] = {"E", "S", "W", "N"};
-    DrawHaloText(p, kLetters[glyph - 10], LatinFont(), inner, mark, halo, haloWidth);
+    const QPainterPath path = LetterPath(kLetters[glyph - 10], LatinFont(), inner);
+    p.strokePath(path, QPen(halo, haloWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.fillPath(path, mark);
   } else if (glyph == 14) {
     p.setPen(QPen(mark, std::max(1.5, u * 0.08)));
     p.setBrush(Qt::NoBrush);

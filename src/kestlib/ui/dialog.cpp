@@ -11,8 +11,14 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "kestlib/ui/bridge.h"
@@ -46,6 +52,30 @@ bool clPropertyPage::OnApply(WindowHandle) {
 namespace kest::ui {
 namespace {
 
+double Luminance(const QColor& c) {
+  const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double x = Luminance(a), y = Luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// Text on a coloured background stays readable whatever the desktop's own
+// colours are: a text colour too close to its background (black inherited
+// from a light theme on navy, a dark theme's white on a pale colour) gives
+// way to black or white, whichever stands out more.
+void KeepTextReadable(QWidget* w) {
+  QPalette palette = w->palette();
+  const QColor background = palette.color(QPalette::Window);
+  if (Contrast(palette.color(QPalette::WindowText), background) >= 4.5) return;
+  const QColor text = Contrast(Qt::black, background) >= Contrast(Qt::white, background) ? QColor(Qt::black)
+                                                                                        : QColor(Qt::white);
+  palette.setColor(QPalette::WindowText, text);
+  w->setPalette(palette);
+}
+
 // Colours and fonts the object asks for, per static text and for the dialog.
 void ApplyControlColours(MessageTarget* target, QWidget* surface) {
   auto ask = [target](int id, QWidget* w) -> bool {
@@ -62,6 +92,7 @@ void ApplyControlColours(MessageTarget* target, QWidget* surface) {
       palette.setColor(QPalette::WindowText, ColourFromRef(colour.textColour));
     }
     w->setPalette(palette);
+    KeepTextReadable(w);
     if (colour.fontHeight > 0 || colour.fontWeight > 0) {
       QFont font = w->font();
       if (colour.fontHeight > 0) font.setPixelSize(colour.fontHeight);
@@ -70,6 +101,8 @@ void ApplyControlColours(MessageTarget* target, QWidget* surface) {
     }
     return true;
   };
+  // The dialog's own text colour reaches everything not asked for (group
+  // titles, tab labels).
   ask(0, surface);
   for (QLabel* label : surface->findChildren<QLabel*>()) ask(ControlId(label), label);
   for (QGroupBox* group : surface->findChildren<QGroupBox*>()) ask(ControlId(group), group);
@@ -121,6 +154,7 @@ class DialogWidget : public QDialog, public MessageTarget {
     // Controls shown or hidden by OnInit change the size: stay centred
     // unless OnInit placed the dialog itself.
     if (pos() == before) CenterDialog(this);
+    FitToScreen(this);
   }
 
   void End(int result) {
@@ -411,6 +445,7 @@ void PageWidget::Activate() {
     initialised_ = true;
     clPageAccess::SetSheet(object_, sheet_);
     CenterDialog(sheet_);
+    FitToScreen(sheet_);
     object_->OnInit(this);
     ApplyControlColours(this, this);
   }
@@ -484,6 +519,106 @@ void PressCancel(WindowHandle dialog) {
                 reinterpret_cast<intptr_t>(FindControl(dialog, kIdCancel)));
 }
 
+namespace {
+
+// The free area of the screen the window belongs on: its owner's, else the
+// one under it, else the primary screen.
+QRect AvailableArea(const QWidget* window) {
+  QScreen* screen = nullptr;
+  if (const QWidget* parent = window->parentWidget()) screen = parent->window()->screen();
+  if (!screen) screen = QGuiApplication::screenAt(window->geometry().center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+
+// The frame the window manager puts around the window. Known once a window
+// has been shown (the window's own or its owner's); before that, room for a
+// title bar is kept.
+QMargins FrameMargins(QWidget* window) {
+  if (const QWindow* handle = window->windowHandle(); handle && !handle->frameMargins().isNull())
+    return handle->frameMargins();
+  if (const QWidget* parent = window->parentWidget()) {
+    const QWidget* owner = parent->window();
+    const QRect outer = owner->frameGeometry(), inner = owner->geometry();
+    if (owner->isVisible() && outer != inner)
+      return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+              outer.bottom() - inner.bottom()};
+  }
+  const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+  return {0, std::max(title, 24), 0, 0};
+}
+
+// Moves the dialog's contents into a scroll area, so a dialog laid out
+// taller or wider than the screen can be shown at the screen's size.
+void ScrollContents(QWidget* window, QSize room) {
+  QLayout* outer = window->layout();
+  const QSize wanted = window->size();
+  auto* content = new QWidget;
+  auto* inner = new QVBoxLayout(content);
+  inner->setContentsMargins(outer->contentsMargins());
+  inner->setSpacing(outer->spacing());
+  while (QLayoutItem* item = outer->takeAt(0)) {
+    if (QLayout* l = item->layout()) {
+      l->setParent(nullptr);
+      inner->addLayout(l);
+    } else if (QWidget* w = item->widget()) {
+      inner->addWidget(w);
+      delete item;
+    } else {
+      inner->addItem(item);
+    }
+  }
+  auto* scroll = new QScrollArea(window);
+  scroll->setObjectName(QStringLiteral("tslnDialogScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  // The dialog's own background (a coloured results dialog) shows through.
+  scroll->viewport()->setAutoFillBackground(false);
+  content->setAutoFillBackground(false);
+  scroll->setWidget(content);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSizeConstraint(QLayout::SetDefaultConstraint);
+  outer->addWidget(scroll);
+  window->setMinimumSize(0, 0);
+  window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  // The bar that is needed takes room of its own.
+  const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+  QSize size = wanted;
+  if (wanted.height() > room.height()) size.rwidth() += bar;
+  if (wanted.width() > room.width()) size.rheight() += bar;
+  window->resize(size.boundedTo(room));
+}
+
+}  // namespace
+
+void FitToScreen(WindowHandle window) {
+  if (!window || !window->isWindow()) return;
+  const QRect area = AvailableArea(window);
+  if (area.isEmpty()) return;
+  const QMargins frame = FrameMargins(window);
+  const QSize room = area.size().shrunkBy(frame);
+  if (room.isEmpty()) return;
+  if (QLayout* l = window->layout(); l && l->isEnabled()) l->activate();
+  const QSize size = window->size();
+  if (size.width() > room.width() || size.height() > room.height()) {
+    const bool fixed = window->minimumWidth() > room.width() || window->minimumHeight() > room.height();
+    QLayout* l = window->layout();
+    if (fixed && l && l->isEnabled() && !window->findChild<QScrollArea*>(QStringLiteral("tslnDialogScroll"))) {
+      ScrollContents(window, room);
+    } else {
+      window->setMinimumSize(window->minimumSize().boundedTo(room));
+      window->resize(size.boundedTo(room));
+    }
+  }
+  // pos() is the frame's top-left: the whole frame goes inside the area,
+  // and when it cannot, its top-left corner (the title bar) does.
+  const int fullWidth = window->width() + frame.left() + frame.right();
+  const int fullHeight = window->height() + frame.top() + frame.bottom();
+  const int x = std::max(area.left(), std::min(window->x(), area.left() + area.width() - fullWidth));
+  const int y = std::max(area.top(), std::min(window->y(), area.top() + area.height() - fullHeight));
+  if (x != window->x() || y != window->y()) window->move(x, y);
+}
+
 void CenterDialog(WindowHandle window) {
   if (!window) return;
   QWidget* parent = window->parentWidget();
@@ -544,6 +679,7 @@ int clPropertySheet::RunOwned(WindowHandle owner, const std::string& caption) {
   sheet.adjustSize();
   CenterDialog(&sheet);
   sheet.Start();
+  FitToScreen(&sheet);
   const clModalScope modal;
   const int result = sheet.exec();
   // The pages forget the sheet that is about to go.

@@ -91,6 +91,11 @@ bool EndDialog(WindowHandle dialog, int result);
 void PressCancel(WindowHandle dialog);
 // Over the parent's window rectangle (not clamped to the screen).
 void CenterDialog(WindowHandle window);
+// Keeps a top-level window inside the free area of its screen (the owner's
+// screen): a window too big for it shrinks, a fixed-size dialog too big for
+// it scrolls its contents, and a window reaching past an edge moves in,
+// title bar first. Every dialog and sheet does this before it shows.
+void FitToScreen(WindowHandle window);
 void ShowControl(WindowHandle dialog, int id);
 void HideControl(WindowHandle dialog, int id);
 void EnableControl(WindowHandle dialog, int id, bool enable);

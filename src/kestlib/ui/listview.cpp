@@ -56,7 +56,9 @@ class ListViewWidget : public QStackedWidget {
     details_->header()->setStretchLastSection(false);
     icons_->setResizeMode(QListView::Adjust);
     icons_->setMovement(QListView::Static);
-    icons_->setUniformItemSizes(true);
+    // Each name is measured on its own: a short first name must not make
+    // the longer ones elided.
+    icons_->setUniformItemSizes(false);
     addWidget(details_);
     addWidget(icons_);
     large_ = CutStrip(clListView::kLargeBitmap, 32);
@@ -121,14 +123,12 @@ class ListViewWidget : public QStackedWidget {
         icons_->setIconSize(QSize(32, 32));
         icons_->setFlow(QListView::LeftToRight);
         icons_->setWordWrap(true);
-        icons_->setGridSize(QSize(fontMetrics().averageCharWidth() * 16, 32 + fontMetrics().height() * 3));
       } else {
         icons_->setViewMode(QListView::ListMode);
         icons_->setIconSize(QSize(smallSize_, smallSize_));
         icons_->setFlow(view == clListView::kSmallIcons ? QListView::LeftToRight : QListView::TopToBottom);
         icons_->setWrapping(true);
         icons_->setWordWrap(false);
-        icons_->setGridSize(QSize(fontMetrics().averageCharWidth() * 24, std::max(smallSize_, fontMetrics().height()) + 6));
       }
       icons_->setResizeMode(QListView::Adjust);
       setCurrentWidget(icons_);
@@ -139,7 +139,34 @@ class ListViewWidget : public QStackedWidget {
 
   void Arrange() {
     ++arranged_;
+    FitGrid();
     icons_->doItemsLayout();
+  }
+
+  // Grid cells wide enough for the names shown: a whole name on one line
+  // in the list views, every word of it in the wrapped large icon view
+  // (within a bound, so one very long name does not make a single column).
+  void FitGrid() {
+    if (view_ == clListView::kDetails) return;
+    const QFontMetrics metrics = icons_->fontMetrics();
+    const int average = metrics.averageCharWidth();
+    int widestName = 0, widestWord = 0;
+    for (int r = 0; r < model_.rowCount(); ++r) {
+      const QStandardItem* item = model_.item(r, 0);
+      if (!item) continue;
+      const QString text = item->text();
+      widestName = std::max(widestName, metrics.horizontalAdvance(text));
+      for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widestWord = std::max(widestWord, metrics.horizontalAdvance(word));
+    }
+    constexpr int kPadding = 16;  // the item's margins and focus frame
+    if (view_ == clListView::kLargeIcons) {
+      const int width = std::clamp(widestWord + kPadding, average * 16, average * 32);
+      icons_->setGridSize(QSize(width, 32 + metrics.height() * 3 + kPadding / 2));
+    } else {
+      const int width = std::clamp(widestName + smallSize_ + kPadding, average * 24, average * 48);
+      icons_->setGridSize(QSize(width, std::max(smallSize_, metrics.height()) + 6));
+    }
   }
 
   void SetQuiet(bool quiet) { quiet_ = quiet; }

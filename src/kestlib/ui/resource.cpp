@@ -142,6 +142,12 @@ bool AddDialog(Dialog dialog) {
 }
 const Dialog* FindDialog(int id) { return Find<Dialog>(id); }
 
+std::vector<int> DialogIds() {
+  std::vector<int> ids;
+  for (const auto& entry : Table<Dialog>()) ids.push_back(entry.first);
+  return ids;
+}
+
 bool AddBitmap(int id, BitmapSource source) { return Insert(id, std::move(source)); }
 void SetBitmap(int id, BitmapSource source) { Table<BitmapSource>()[id] = std::move(source); }
 

@@ -174,6 +174,8 @@ struct Dialog {
 };
 bool AddDialog(Dialog dialog);
 const Dialog* FindDialog(int id);
+// The numbers of every dialog known to the program, lowest first.
+std::vector<int> DialogIds();
 
 // ---- bitmaps -------------------------------------------------------------
 using BitmapSource = std::function<QImage()>;

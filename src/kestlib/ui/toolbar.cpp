@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
@@ -24,13 +25,18 @@ class ToolButton : public QToolButton {
   int Command() const { return command_; }
   int image = -1;
 
+  // The tool tip the owner gives, else the label.
+  QString Name() {
+    clNotification tip;
+    kest::ui::SendNotify(this, notify::kNeedToolTip, command_, -1, &tip);
+    QString text = QString::fromUtf8(tip.text);
+    return text.isEmpty() ? this->text().trimmed() : text;
+  }
+
  protected:
   bool event(QEvent* event) override {
     if (event->type() == QEvent::ToolTip) {
-      clNotification tip;
-      kest::ui::SendNotify(this, notify::kNeedToolTip, command_, -1, &tip);
-      QString text = QString::fromUtf8(tip.text);
-      if (text.isEmpty()) text = this->text().trimmed();
+      const QString text = Name();
       if (text.isEmpty())
         QToolTip::hideText();
       else
@@ -53,11 +59,46 @@ class ToolBarWidget : public QToolBar {
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     // The client area under the bar is never painted by the game.
     setAutoFillBackground(true);
+    // The bar's overflow button: its menu is made of the buttons hidden
+    // at the moment it opens (the toolkit leaves buttons out of it).
+    if (auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))) more->installEventFilter(this);
   }
   std::vector<QIcon> images;
 
   QIcon Image(int index) const {
     return index >= 0 && index < static_cast<int>(images.size()) ? images[index] : QIcon();
+  }
+
+  void FillOverflowMenu(QToolButton* more) {
+    QMenu* menu = more->menu();
+    if (!menu) {
+      menu = new QMenu(more);
+      more->setMenu(menu);
+      more->setPopupMode(QToolButton::InstantPopup);
+    }
+    menu->clear();
+    for (QAction* a : actions()) {
+      auto* b = dynamic_cast<ToolButton*>(widgetForAction(a));
+      if (!b || b->isVisibleTo(this)) continue;
+      QAction* item = menu->addAction(b->icon(), b->Name());
+      item->setEnabled(b->isEnabled());
+      QObject::connect(item, &QAction::triggered, b, [b] { b->click(); });
+    }
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* more = qobject_cast<QToolButton*>(watched);
+    if (!more) return QToolBar::eventFilter(watched, event);
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::KeyPress: FillOverflowMenu(more); break;
+      // The toolkit disables the button when only buttons overflow.
+      case QEvent::EnabledChange:
+        if (!more->isEnabled()) more->setEnabled(true);
+        break;
+      default: break;
+    }
+    return QToolBar::eventFilter(watched, event);
   }
 
   ToolButton* Button(int command) const {

@@ -86,6 +86,7 @@ void clDiscards::Draw() {
   sheet_.Clear();
   DrawMarks();
   DrawPiles();
+  if (kind_ == tilesheet::kOrdinary) tilesheet::DrawCaptions(sheet_.Surface(), w_, h_);
   DrawNumbers();
 }
 
@@ -115,7 +116,9 @@ void clDiscards::DrawPiles() {
       if (count <= level || (single && level > 0)) continue;
       const tilesheet::clPlace p = tilesheet::DiscardPlace(kind_, f, w_, h_);
       if (!p.shown) continue;
-      sheet_.DrawImage(display.FaceImage(f, false), p.x - dx_ * (level + 1), p.y - dy_ * (level + 1));
+      // The first tile lies on its place's mark; the others stack up and
+      // to the left of it.
+      sheet_.DrawImage(display.FaceImage(f, false), p.x - dx_ * level, p.y - dy_ * level);
     }
   }
 }
@@ -126,14 +129,15 @@ void clDiscards::DrawNumbers() {
     const tilesheet::clPlace p = tilesheet::DiscardPlace(kind_, f, w_, h_);
     if (!p.shown) continue;
     int32_t count = counts_[static_cast<std::size_t>(f)];
+    // Over the top tile of the pile: the fourth, or the single bonus tile.
     if (!IsBonus(f)) {
-      if (count > 4) DrawNumber(count, p.x, p.y, 4);
+      if (count > 4) DrawNumber(count, p.x, p.y, 3);
     } else if (!merged) {
-      if (count > 1) DrawNumber(count, p.x, p.y, 1);
+      if (count > 1) DrawNumber(count, p.x, p.y, 0);
     } else if (f == 34 || f == 38) {
       count = 0;
       for (int k = f; k < f + 4; ++k) count += counts_[static_cast<std::size_t>(k)];
-      if (count > 4) DrawNumber(count, p.x, p.y, 4);
+      if (count > 4) DrawNumber(count, p.x, p.y, 3);
     }
   }
 }

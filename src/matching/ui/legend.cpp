@@ -71,16 +71,6 @@ intptr_t LegendProc(WindowHandle window, uint32_t message, uintptr_t wParam, int
   }
 }
 
-struct clCaption {
-  const char* text;
-  double x, y, width;
-};
-constexpr clCaption kCaptions[] = {
-    {"Circles (Dots)", 0.5, 0.15, 9},   {"Bamboos (Bams)", 0.5, 1.65, 9}, {"Characters (Craks)", 0.5, 3.15, 9},
-    {"Dragons", 0.5, 4.65, 4},          {"Winds", 5.5, 4.65, 4},          {"Flowers", 0.5, 6.15, 4},
-    {"Seasons", 5.5, 6.15, 4},
-};
-
 }  // namespace
 
 clLegend::~clLegend() { sheet_.Close(); }
@@ -133,17 +123,7 @@ void clLegend::Draw() {
   if (kind_ == tilesheet::kOrdinary) DrawCaptions();
 }
 
-void clLegend::DrawCaptions() {
-  clTextPainter text;
-  const int height = std::max(static_cast<int>(0.35 * h_), 1);
-  if (!text.CreateFont(height, 900, false) || !text.Attach(sheet_.Surface())) return;
-  text.SetTextColour(tilesheet::kYellow);
-  for (const clCaption& c : kCaptions) {
-    text.DrawLeft(c.text, static_cast<int>(c.x * w_), static_cast<int>(c.y * h_), static_cast<int>(c.width * w_),
-                  height);
-  }
-  text.Detach();
-}
+void clLegend::DrawCaptions() { tilesheet::DrawCaptions(sheet_.Surface(), w_, h_); }
 
 clLegend* OpenLegendWindow() { return Owned().get(); }
 

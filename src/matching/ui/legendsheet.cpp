@@ -10,6 +10,7 @@
 #include "game/interface.h"
 #include "graphics/display.h"
 #include "graphics/tileset.h"
+#include "kestlib/ui/textpainter.h"
 
 namespace tilesheet {
 namespace {
@@ -28,10 +29,12 @@ clPlace Place(int kind, int face, int w, int h, bool legend) {
   static constexpr double kDiscardRows[3] = {0.5, 1.75, 3.0};
   static constexpr double kLegendRows[3] = {0.5, 2.0, 3.5};
   const bool ordinary = kind != kCustom && kind != kAbstract;
-  if (face < 27) return Suit(face, w, h, ordinary && legend ? kLegendRows : kDiscardRows);
+  // The ordinary discards share the legend's rows: the room above each row
+  // holds its suit's caption and the piles' upper tiles.
+  if (face < 27) return Suit(face, w, h, ordinary ? kLegendRows : kDiscardRows);
   if (ordinary) {
-    const double honours = legend ? 5.0 : 4.25;
-    const double bonus = legend ? 6.5 : 5.5;
+    const double honours = 5.0;
+    const double bonus = 6.5;
     if (face < 30) return {true, (face - 27 + 1) * w, At(honours, h)};
     if (face < 34) return {true, At(face - 30 + 5.5, w), At(honours, h)};
     if (face < 38) return {true, Column(face - 34, w), At(bonus, h)};
@@ -61,7 +64,39 @@ int KindOf(const clTileSetInfo* info) {
 clPlace DiscardPlace(int kind, int face, int w, int h) { return Place(kind, face, w, h, false); }
 clPlace LegendPlace(int kind, int face, int w, int h) { return Place(kind, face, w, h, true); }
 
-int DiscardHeight(int kind, int h) { return kind == kAbstract ? 23 * h / 4 : 7 * h; }
+int DiscardHeight(int kind, int h) {
+  if (kind == kCustom) return 7 * h;
+  if (kind == kAbstract) return 23 * h / 4;
+  return 8 * h;
+}
+
+namespace {
+
+struct clCaption {
+  const char* text;
+  double x, y, width;
+};
+constexpr clCaption kCaptions[] = {
+    {"Circles (Dots)", 0.5, 0.15, 9},   {"Bamboos (Bams)", 0.5, 1.65, 9}, {"Characters (Craks)", 0.5, 3.15, 9},
+    {"Dragons", 0.5, 4.65, 4},          {"Winds", 5.5, 4.65, 4},          {"Flowers", 0.5, 6.15, 4},
+    {"Seasons", 5.5, 6.15, 4},
+};
+
+}  // namespace
+
+void DrawCaptions(clImage& surface, int w, int h) {
+  clTextPainter text;
+  const int height = std::max(static_cast<int>(0.35 * h), 1);
+  if (!text.CreateFont(height, 900, false) || !text.Attach(surface)) return;
+  text.SetTextColour(kYellow);
+  // A dark edge keeps the captions readable where a pile reaches up.
+  text.SetShadowColour(0x202020);
+  text.SetShadowOffset(1, 1);
+  for (const clCaption& c : kCaptions) {
+    text.DrawLeft(c.text, static_cast<int>(c.x * w), static_cast<int>(c.y * h), static_cast<int>(c.width * w), height);
+  }
+  text.Detach();
+}
 
 int LegendHeight(int kind, int h) {
   if (kind == kCustom) return 7 * h;

@@ -31,11 +31,15 @@ struct clPlace {
 clPlace DiscardPlace(int kind, int face, int w, int h);
 clPlace LegendPlace(int kind, int face, int w, int h);
 
-// Sheet heights in pixels: 7 H (23/4 H for kind 3); the legend 8 H, or the
-// discards height for the matching game's own kinds.
+// Sheet heights in pixels: 8 H for the ordinary layout (its rows leave room
+// for captions), 7 H for "[custom]" sets, 23/4 H for kind 3.
 int DiscardHeight(int kind, int h);
 int LegendHeight(int kind, int h);
 constexpr int Width(int w) { return 10 * w; }
+
+// The suit captions of the ordinary layout ("Circles (Dots)" ...), each
+// just above its row.
+void DrawCaptions(clImage& surface, int w, int h);
 
 // The glyph on a face's discards place, -1 for none.
 int MarkGlyph(int kind, int face);

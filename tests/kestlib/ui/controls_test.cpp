@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QScreen>
 #include <QTabBar>
@@ -280,6 +281,45 @@ TEST(ListView, CreatedHiddenInAWindow) {
   clListView none;
   EXPECT_EQ(none.InsertItem(0, 0, "x", 0), -1);
   EXPECT_FALSE(none.ViewList());
+}
+
+// Names in the icon views are shown whole: a whole line in the list views,
+// every word on a line of its own width at most in large icons, whatever
+// the length of the first name.
+TEST(ListView, IconViewsShowWholeNames) {
+  QWidget parent;
+  parent.resize(900, 600);
+  clListView view;
+  ASSERT_TRUE(view.CreateChild(&parent, QRect(0, 0, 900, 600), false, 1043));
+  view.InsertColumn(0, 200, "Name");
+  const char* names[] = {"Ox", "MahJongg FreeCell", "Twin Temples of the Dragon", "Pyramid of Wild Dragons",
+                         "Klondike Deal Three"};
+  for (int i = 0; i < 5; ++i) view.InsertItem(i, 0, names[i], i);
+  view.Show();
+  parent.show();
+  auto* icons = view.Handle()->findChild<QListView*>();
+  ASSERT_NE(icons, nullptr);
+  const QFontMetrics metrics = icons->fontMetrics();
+  for (int v : {clListView::kLargeIcons, clListView::kSmallIcons, clListView::kList}) {
+    SCOPED_TRACE(v);
+    if (v == clListView::kLargeIcons) view.ViewLargeIcons();
+    if (v == clListView::kSmallIcons) view.ViewSmallIcons();
+    if (v == clListView::kList) view.ViewList();
+    ui_testing::Pump();
+    for (int i = 0; i < 5; ++i) {
+      SCOPED_TRACE(names[i]);
+      const QRect cell = icons->visualRect(icons->model()->index(i, 0));
+      const QString name = QString::fromUtf8(names[i]);
+      if (v == clListView::kLargeIcons) {
+        for (const QString& word : name.split(' ')) EXPECT_LT(metrics.horizontalAdvance(word), cell.width());
+      } else {
+        const bool icon = !qvariant_cast<QIcon>(icons->model()->index(i, 0).data(Qt::DecorationRole)).isNull();
+        EXPECT_LT(metrics.horizontalAdvance(name) + (icon ? icons->iconSize().width() : 0), cell.width());
+      }
+    }
+  }
+  QTest::qWait(1);
+  ui_testing::Screenshot(&parent, "listview-small-icons");
 }
 
 TEST(Window, CenterOnParentStaysOnTheDesktop) {

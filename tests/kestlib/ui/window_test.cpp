@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolButton>
 #include <QScrollBar>
 #include <QTest>
 #include <vector>
@@ -302,6 +303,49 @@ TEST(ToolBar, ButtonsCommandsAndStates) {
   status.Hide();
   EXPECT_EQ(status.Height(), 0);
   EXPECT_FALSE(status.IsShown());
+  w.Destroy();
+}
+
+// A bar too narrow for its buttons: the overflow button opens a menu of
+// the hidden ones, named by their labels here (the owner gives no tool
+// tips), and choosing one sends its command.
+TEST(ToolBar, HiddenButtonsAreInTheOverflowMenu) {
+  clWindow w;
+  QRect rect(0, 0, 220, 200);
+  ASSERT_TRUE(w.Create("TestWindowClass", "Narrow", kStyleOverlapped | kStyleVisible, &rect, nullptr));
+  clToolBar bar;
+  bar.Create(w.Handle(), 10000, 9103, 3);
+  for (int i = 0; i < 8; ++i) bar.AddButton(i % 3, 40100 + i, i == 7 ? " Exit " : " Other ");
+  bar.AutoSize();
+  ui_testing::Pump();
+  auto* more = bar.Handle()->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+  ASSERT_NE(more, nullptr);
+  ASSERT_TRUE(more->isVisible());
+  // Open it as a click does (the names are taken then), and close it again.
+  QTimer::singleShot(50, [] {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  });
+  QTest::mousePress(more, Qt::LeftButton);
+  QTest::mouseRelease(more, Qt::LeftButton);
+  ui_testing::Pump();
+  QMenu* menu = more->menu();
+  ASSERT_NE(menu, nullptr);
+  QAction* exit = nullptr;
+  int hidden = 0;
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator()) continue;
+    ++hidden;
+    EXPECT_FALSE(a->text().isEmpty());
+    EXPECT_FALSE(a->icon().isNull());
+    if (a->text() == "Exit") exit = a;
+  }
+  EXPECT_GT(hidden, 0);
+  ASSERT_NE(exit, nullptr);
+  g_seen.clear();
+  exit->trigger();
+  bool got = false;
+  for (const Seen& s : g_seen) got = got || (s.message == msg::kCommand && LowWord(s.wParam) == 40107);
+  EXPECT_TRUE(got);
   w.Destroy();
 }
 
