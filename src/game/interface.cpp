@@ -224,7 +224,9 @@ QRect clInterface::GetGameArea() const {
   const QSize client = main_.ClientSize();
   QRect area(0, 0, client.width(), client.height());
   const clSettings& s = Settings();
-  if (toolBar_ && s.toolbar && toolBar_->IsVisible()) area.setTop(toolBar_->Height());
+  // The tool bar's room counts whenever it is wanted, also while the window
+  // (and so the bar) is hidden or being resized.
+  if (toolBar_ && s.toolbar) area.setTop(toolBar_->Height());
   if (statusBar_ && s.statusbar && statusBar_->IsShown()) area.setBottom(client.height() - statusBar_->Height() - 1);
   return area;
 }
@@ -467,12 +469,17 @@ void clInterface::OnRightButtonDown(int x, int y) {
   current_->RightButtonDown(x, y);
 }
 
+// The 11 pixels along the left and right edges of the game area and the
+// 15 along its top and bottom. Distances are unsigned: a point outside the
+// area is far from that edge.
+bool clInterface::InAutoScrollZone(const QRect& area, int x, int y) {
+  return static_cast<unsigned>(x - area.left()) < 11 || static_cast<unsigned>(area.right() - x) < 11 ||
+         static_cast<unsigned>(y - area.top()) < 15 || static_cast<unsigned>(area.bottom() - y) < 15;
+}
+
 void clInterface::OnMouseMove(int x, int y) {
   if (!current_ || current_->IsPaused()) return;
-  const QRect area = GetGameArea();
-  if (static_cast<unsigned>(x - area.left()) <= 11 || static_cast<unsigned>(area.right() - x) <= 11 ||
-      static_cast<unsigned>(y - area.top()) <= 15 || static_cast<unsigned>(area.bottom() - y) <= 15)
-    StartAutoScroll();
+  if (InAutoScrollZone(GetGameArea(), x, y)) StartAutoScroll();
   ClientToGame(x, y);
   current_->MouseMove(x, y);
 }

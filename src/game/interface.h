@@ -100,6 +100,7 @@ class clInterface {
   void OnMouseMove(int x, int y);
   void OnMiddleButtonDown();
   void StartAutoScroll();
+  static bool InAutoScrollZone(const QRect& area, int x, int y);
   void AutoScrollTick();
 
   // ---- status bar

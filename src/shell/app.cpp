@@ -91,7 +91,8 @@ std::string GameScoresAddress(const std::string& gameName) {
 }  // namespace
 
 void ShowMessageBox(const std::string& text) {
-  QMessageBox box(QMessageBox::NoIcon, QString(), QString::fromStdString(text), QMessageBox::Ok);
+  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kProductName), QString::fromStdString(text),
+                  QMessageBox::Ok);
   const clModalScope modal;
   box.exec();
 }

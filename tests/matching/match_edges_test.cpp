@@ -200,6 +200,39 @@ TEST_F(Edges, HidingTheStatusBarGivesItsHeightToTheGameArea) {
   EXPECT_EQ(ui.GetGameArea().height(), before);
 }
 
+// The tool bar's height stays out of the game area while the window is
+// hidden, as long as the bar is wanted.
+TEST_F(Edges, TheToolBarKeepsItsRoomWhileTheWindowIsHidden) {
+  ASSERT_NE(Start("Standard"), nullptr);
+  clInterface& ui = Interface();
+  ASSERT_TRUE(Settings().toolbar);
+  const int top = ui.GetGameArea().top();
+  ASSERT_GT(top, 0);
+  QWidget* main = ui.MainWindow().Handle();
+  main->hide();
+  EXPECT_EQ(ui.GetGameArea().top(), top);
+  main->show();
+  Settings().toolbar = false;
+  ui.Relayout();
+  EXPECT_EQ(ui.GetGameArea().top(), 0);
+  Settings().toolbar = true;
+  ui.Relayout();
+  EXPECT_EQ(ui.GetGameArea().top(), top);
+}
+
+TEST(AutoScroll, ZonesAreElevenPixelsAtTheSidesAndFifteenAtTopAndBottom) {
+  const QRect area(0, 30, 640, 480);  // right 639, bottom 509
+  struct Case {
+    int x, y;
+    bool in;
+  } cases[] = {
+      {0, 200, true},    {10, 200, true},   {11, 200, false}, {629, 200, true}, {628, 200, false},
+      {300, 30, true},   {300, 44, true},   {300, 45, false}, {300, 495, true}, {300, 494, false},
+      {300, 200, false}, {-5, 200, false},  {300, 10, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(clInterface::InAutoScrollZone(area, c.x, c.y), c.in) << c.x << "," << c.y;
+}
+
 // ---- the discards window's piles
 
 class DiscardsPiles : public Program {

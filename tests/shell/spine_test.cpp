@@ -116,6 +116,23 @@ TEST(ExceptionBoxTest, CaptionIconAndTopMost) {
   EXPECT_TRUE(seen);
 }
 
+// Plain messages (the shortcut's confirmation among them) carry the
+// product's name as caption.
+TEST(MessageBoxTest, PlainMessagesCarryTheProductName) {
+  testing_support::EnsureApplication();
+  bool seen = false;
+  QTimer::singleShot(20, [&seen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    seen = true;
+    EXPECT_EQ(box->windowTitle().toStdString(), "Tessellan");
+    EXPECT_EQ(box->text().toStdString(), "A shortcut was made.");
+    box->accept();
+  });
+  ShowMessageBox("A shortcut was made.");
+  EXPECT_TRUE(seen);
+}
+
 TEST(ShortcutTest, NameAndArgumentsReadBackAsTheCommandLine) {
   EXPECT_EQ(ShortcutName("Ann", "Klondike"), "Ann's Klondike");
   EXPECT_EQ(ShortcutArguments("Ann", "Klondike"), "/p \"Ann\" \"Klondike\"");
