@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <memory>
 #include <numeric>
 
 #include "graphics/tileface.h"
@@ -561,4 +562,33 @@ clSolveResult clSolver::Solve(const clSolveBudget& budget) {
   lost_.clear();
   lost_.shrink_to_fit();
   return result;
+}
+
+std::vector<clTilePair> KeepingWinnable(const clLayout& board, const std::vector<clTilePair>& pairs,
+                                        const clSolveBudget& budget, bool& decided) {
+  const int64_t deadline = budget.milliseconds > 0 ? NowMs() + budget.milliseconds : 0;
+  clSolveBudget each = budget;
+  const auto timeLeft = [&] {
+    if (deadline == 0) return true;
+    each.milliseconds = deadline - NowMs();
+    return each.milliseconds > 0;
+  };
+  std::vector<clTilePair> keep;
+  decided = false;
+  // A board already lost is lost after any pair.
+  if (!timeLeft()) return keep;
+  const SolveAnswer answer = clSolver(board, {}).Solve(each).answer;
+  if (answer == SolveAnswer::kUnwinnable) decided = true;
+  if (answer != SolveAnswer::kWinnable) return keep;
+  auto after = std::make_unique<clLayout>(board);
+  bool all = true;
+  for (const clTilePair& pair : pairs) {
+    if (!after->TakePair(pair.a, pair.b)) continue;  // not a move here: never offered
+    const SolveAnswer r = timeLeft() ? clSolver(*after, {}).Solve(each).answer : SolveAnswer::kUndecided;
+    after->PutBackPair(pair.a, pair.b);
+    if (r == SolveAnswer::kWinnable) keep.push_back(pair);
+    if (r == SolveAnswer::kUndecided) all = false;
+  }
+  decided = all;
+  return keep;
 }

@@ -41,6 +41,12 @@ struct clSolveResult {
   std::vector<clTilePair> pairs;
 };
 
+// Of the pairs given (each one legal on the board), those after which the
+// board can still be cleared, in the order given. The budget's time is
+// shared by all; `decided` tells whether every pair got its answer.
+std::vector<clTilePair> KeepingWinnable(const clLayout& board, const std::vector<clTilePair>& pairs,
+                                        const clSolveBudget& budget, bool& decided);
+
 class clSolver {
  public:
   // Takes a copy of the board as it is: places, lists, faces, what is in play.

@@ -92,6 +92,7 @@ class clSettings : public clDisplayOptions {
   uint32_t freeColour = Rgb(255, 255, 128);
   bool highlighting = false;
   uint32_t highlightColour = Rgb(255, 0, 0);
+  bool smartHint = false;  // hints offer only pairs that keep the game winnable
   bool dynamicShading = true;
   int32_t gridSize = 0;
 

@@ -137,6 +137,32 @@ TEST(Solver, FindsTheOneOrderThatWins) {
   EXPECT_EQ(Solve(*trapped, kExhaustive).answer, SolveAnswer::kUnwinnable);
 }
 
+// The smart hint's choice: of the free pairs, those after which the board
+// can still be cleared.
+TEST(Solver, KeepsOnlyPairsThatKeepTheBoardWinnable) {
+  auto board = Position({{0, 0, 1, kX}, {0, 0, 0, kY}, {2, 0, 1, kY}, {2, 0, 0, kX}, {4, 0, 0, kX}, {6, 0, 0, kX}});
+  const int looseA = IdAt(*board, 4, 0, 0), looseB = IdAt(*board, 6, 0, 0), stacked = IdAt(*board, 0, 0, 1);
+  const std::vector<clTilePair> pairs = board->AllMatches();
+  ASSERT_EQ(pairs.size(), 3u);
+  clSolveBudget budget;
+  budget.milliseconds = 0;
+  bool decided = false;
+  const std::vector<clTilePair> keep = KeepingWinnable(*board, pairs, budget, decided);
+  EXPECT_TRUE(decided);
+  ASSERT_EQ(keep.size(), 2u);
+  for (const clTilePair& p : keep) EXPECT_TRUE(p.a == stacked || p.b == stacked) << p.a << "," << p.b;
+
+  // Once lost, no pair keeps it winnable, and that is an answer too.
+  auto trapped = std::make_unique<clLayout>(*board);
+  ASSERT_TRUE(trapped->TakePair(looseA, looseB));
+  EXPECT_TRUE(KeepingWinnable(*trapped, trapped->AllMatches(), budget, decided).empty());
+  EXPECT_TRUE(decided);
+  // No time at all: nothing is proven, and the caller keeps its plain hint.
+  budget.nodes = 0;
+  EXPECT_TRUE(KeepingWinnable(*board, pairs, budget, decided).empty());
+  EXPECT_FALSE(decided);
+}
+
 // Small random boards: rows of places, places on one spot stacked up.
 std::unique_ptr<clLayout> RandomBoard(std::mt19937& rng, int n, int width, int depth) {
   std::vector<clPlacePosition> places;
