@@ -26,6 +26,8 @@ constexpr int kNoise = 2 * 4096;
 constexpr std::size_t kFirstLostSlots = std::size_t{1} << 12;
 constexpr std::size_t kMaxLostSlots = std::size_t{1} << 22;
 constexpr std::size_t kProbe = 8;
+// Answers kept for sets of pairs that must be taken (a power of two).
+constexpr std::size_t kWaitChecks = std::size_t{1} << 12;
 
 uint64_t SplitMix(uint64_t& state) {
   uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
@@ -51,6 +53,9 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
   freeCount_.assign(kClasses, 0);
   forbidCount_.assign(kClasses, 0);
   partners_.resize(n);
+  version_.assign(kClasses, 0);
+  waitChecks_.assign(kWaitChecks, WaitCheck{});
+  checks_.assign(kClasses, ClassCheck{});
   members_.resize(kClasses);
   uint64_t seed = 0x5EEDF00DULL;
   for (int i = 0; i < count_; ++i) {
@@ -166,6 +171,7 @@ void clSolver::Remove(int id) {
   Place& p = places_[static_cast<std::size_t>(id)];
   p.inPlay = false;
   --remaining_[static_cast<std::size_t>(p.cls)];
+  ++version_[static_cast<std::size_t>(p.cls)];
   hash_ ^= keys_[static_cast<std::size_t>(id)];
   if (forbidCount_[static_cast<std::size_t>(p.cls)] > 0) ToggleForbids(id);
   for (const Link& l : links_[static_cast<std::size_t>(id)]) {
@@ -179,6 +185,7 @@ void clSolver::Restore(int id) {
   Place& p = places_[static_cast<std::size_t>(id)];
   p.inPlay = true;
   ++remaining_[static_cast<std::size_t>(p.cls)];
+  ++version_[static_cast<std::size_t>(p.cls)];
   hash_ ^= keys_[static_cast<std::size_t>(id)];
   if (forbidCount_[static_cast<std::size_t>(p.cls)] > 0) ToggleForbids(id);
   for (const Link& l : links_[static_cast<std::size_t>(id)]) {
@@ -207,6 +214,7 @@ void clSolver::Forbid(const clTilePair& pair) {
   partners_[static_cast<std::size_t>(pair.a)].push_back(pair.b);
   partners_[static_cast<std::size_t>(pair.b)].push_back(pair.a);
   ++forbidCount_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
+  ++version_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
   hash_ ^= PairKey(pair);
 }
 
@@ -216,6 +224,7 @@ void clSolver::Allow() {
   partners_[static_cast<std::size_t>(pair.a)].pop_back();
   partners_[static_cast<std::size_t>(pair.b)].pop_back();
   --forbidCount_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
+  ++version_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
   hash_ ^= PairKey(pair);
 }
 
@@ -283,91 +292,119 @@ void clSolver::TakeForced() {
 // - a class of two or four with only one way left of pairing up must take
 //   exactly those pairs; a pair with a tile on top of a tile of another
 //   such pair must wait for it, and a cycle of waiting can never be met.
+// One class on its own: whether it can still pair up, and the pairs it must
+// take when only one way is left.
+void clSolver::CheckClass(int c, ClassCheck& out) const {
+  out = ClassCheck{};
+  out.seen = version_[static_cast<std::size_t>(c)];
+  const int n = remaining_[static_cast<std::size_t>(c)];
+  int t[4], k = 0;
+  for (int i : members_[static_cast<std::size_t>(c)]) {
+    if (!places_[static_cast<std::size_t>(i)].inPlay) continue;
+    if (k < 4) t[k] = i;
+    ++k;
+  }
+  if (n > 4) {
+    for (int i : members_[static_cast<std::size_t>(c)]) {
+      if (!places_[static_cast<std::size_t>(i)].inPlay) continue;
+      int mates = 0;
+      for (int j : onTop_[static_cast<std::size_t>(i)]) {
+        mates += places_[static_cast<std::size_t>(j)].inPlay && places_[static_cast<std::size_t>(j)].cls == c;
+      }
+      if (mates == n - 1) out.dead = true;
+    }
+    return;
+  }
+  const auto apart = [this](int x, int y) { return !Above(x, y) && !Above(y, x) && !Forbidden(x, y); };
+  if (n == 2) {
+    out.dead = !apart(t[0], t[1]);
+    out.must[out.count++] = {t[0], t[1]};
+    return;
+  }
+  static constexpr int kWays[3][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}};
+  int ways = 0, way = 0;
+  for (int w = 0; w < 3; ++w) {
+    const int* q = kWays[w];
+    if (apart(t[q[0]], t[q[1]]) && apart(t[q[2]], t[q[3]])) ++ways, way = w;
+  }
+  out.dead = ways == 0;
+  if (ways == 1) {
+    const int* q = kWays[way];
+    out.must[out.count++] = {t[q[0]], t[q[1]]};
+    out.must[out.count++] = {t[q[2]], t[q[3]]};
+  }
+}
+
 bool clSolver::Deadlocked() {
   must_.clear();
   for (int c = 0; c < kClasses; ++c) {
-    const int n = remaining_[static_cast<std::size_t>(c)];
-    if (n == 0) continue;
-    int t[4], k = 0;
-    for (int i : members_[static_cast<std::size_t>(c)]) {
-      if (!places_[static_cast<std::size_t>(i)].inPlay) continue;
-      if (k < 4) t[k] = i;
-      ++k;
-    }
-    if (n > 4) {
-      for (int i : members_[static_cast<std::size_t>(c)]) {
-        const Place& p = places_[static_cast<std::size_t>(i)];
-        if (!p.inPlay || p.free) continue;
-        int mates = 0;
-        for (int j : onTop_[static_cast<std::size_t>(i)]) mates += places_[static_cast<std::size_t>(j)].inPlay && places_[static_cast<std::size_t>(j)].cls == c;
-        if (mates == n - 1) return true;
-      }
-      continue;
-    }
-    const auto apart = [this](int x, int y) { return !Above(x, y) && !Above(y, x) && !Forbidden(x, y); };
-    if (n == 2) {
-      if (!apart(t[0], t[1])) return true;
-      must_.push_back({t[0], t[1]});
-      continue;
-    }
-    static constexpr int kWays[3][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}};
-    int ways = 0, way = 0;
-    for (int w = 0; w < 3; ++w) {
-      const int* q = kWays[w];
-      if (apart(t[q[0]], t[q[1]]) && apart(t[q[2]], t[q[3]])) ++ways, way = w;
-    }
-    if (ways == 0) return true;
-    if (ways == 1) {
-      const int* q = kWays[way];
-      must_.push_back({t[q[0]], t[q[1]]});
-      must_.push_back({t[q[2]], t[q[3]]});
-    }
+    if (remaining_[static_cast<std::size_t>(c)] == 0) continue;
+    // A class is looked at again only when its tiles or its ruled-out
+    // pairs changed.
+    ClassCheck& check = checks_[static_cast<std::size_t>(c)];
+    if (check.seen != version_[static_cast<std::size_t>(c)]) CheckClass(c, check);
+    if (check.dead) return true;
+    for (int m = 0; m < check.count; ++m) must_.push_back(check.must[m]);
   }
   if (must_.size() < 2) return false;
-  // Which pair each tile of a forced pair belongs to, then the waiting.
-  for (std::size_t m = 0; m < must_.size(); ++m) pairOf_[static_cast<std::size_t>(must_[m].a)] = pairOf_[static_cast<std::size_t>(must_[m].b)] = static_cast<int>(m);
-  waits_.assign(must_.size(), 0);
-  edges_.clear();
-  for (const clTilePair& m : must_) {
-    for (int id : {m.a, m.b}) mustBits_[static_cast<std::size_t>(id) / 64] |= uint64_t{1} << (id % 64);
-  }
-  for (std::size_t m = 0; m < must_.size(); ++m) {
+  // What waits for what follows from the pairs alone (what lies on what
+  // does not change while both are in play): answers are kept by the set.
+  uint64_t key = 0;
+  for (const clTilePair& m : must_) key ^= PairKey(m);
+  WaitCheck& known = waitChecks_[key & (waitChecks_.size() - 1)];
+  if (known.key == key) return known.dead;
+  known.key = key;
+  known.dead = Waiting();
+  return known.dead;
+}
+
+// The pairs in must_, each waiting for the pairs with a tile on one of its
+// tiles: true when they wait for each other in a cycle.
+bool clSolver::Waiting() {
+  // At most two pairs per class: the sets of pairs fit in two words.
+  static_assert(2 * kClasses <= 128, "pair sets are two words");
+  const std::size_t count = must_.size();
+  for (std::size_t m = 0; m < count; ++m) {
     for (int id : {must_[m].a, must_[m].b}) {
+      pairOf_[static_cast<std::size_t>(id)] = static_cast<int>(m);
+      mustBits_[static_cast<std::size_t>(id) / 64] |= uint64_t{1} << (id % 64);
+    }
+  }
+  waits_.assign(2 * count, 0);
+  for (std::size_t m = 0; m < count; ++m) {
+    for (int id : {must_[m].a, must_[m].b}) {
+      if (places_[static_cast<std::size_t>(id)].free) continue;  // nothing on it
       const uint64_t* above = &above_[static_cast<std::size_t>(id) * words_];
       for (std::size_t w = 0; w < words_; ++w) {
         for (uint64_t bits = above[w] & mustBits_[w]; bits != 0; bits &= bits - 1) {
-          const int j = static_cast<int>(w * 64) + __builtin_ctzll(bits);
-          const int q = pairOf_[static_cast<std::size_t>(j)];
-          if (q == static_cast<int>(m)) continue;
-          edges_.push_back({q, static_cast<int>(m)});  // q leaves before m
-          ++waits_[m];
+          const int q = pairOf_[w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))];
+          if (q != static_cast<int>(m)) waits_[2 * m + static_cast<std::size_t>(q) / 64] |= uint64_t{1} << (q % 64);
         }
       }
     }
   }
   for (const clTilePair& m : must_) {
-    pairOf_[static_cast<std::size_t>(m.a)] = pairOf_[static_cast<std::size_t>(m.b)] = -1;
-    for (int id : {m.a, m.b}) mustBits_[static_cast<std::size_t>(id) / 64] = 0;
-  }
-  if (edges_.empty()) return false;
-  // Take away pairs that wait for nothing until none is left, or a cycle
-  // is all that remains.
-  std::sort(edges_.begin(), edges_.end(), [](const clTilePair& x, const clTilePair& y) { return x.a < y.a; });
-  ids_.clear();
-  for (std::size_t m = 0; m < must_.size(); ++m) {
-    if (waits_[m] == 0) ids_.push_back(static_cast<int>(m));
-  }
-  std::size_t done = 0;
-  while (!ids_.empty()) {
-    const int m = ids_.back();
-    ids_.pop_back();
-    ++done;
-    auto it = std::lower_bound(edges_.begin(), edges_.end(), m, [](const clTilePair& e, int v) { return e.a < v; });
-    for (; it != edges_.end() && it->a == m; ++it) {
-      if (--waits_[static_cast<std::size_t>(it->b)] == 0) ids_.push_back(it->b);
+    for (int id : {m.a, m.b}) {
+      pairOf_[static_cast<std::size_t>(id)] = -1;
+      mustBits_[static_cast<std::size_t>(id) / 64] = 0;
     }
   }
-  return done < must_.size();
+  // Take away pairs that wait for nothing left until none is left, or a
+  // cycle is all that remains.
+  uint64_t left[2] = {0, 0};
+  for (std::size_t m = 0; m < count; ++m) {
+    if (waits_[2 * m] | waits_[2 * m + 1]) left[m / 64] |= uint64_t{1} << (m % 64);
+  }
+  for (bool changed = true; changed && (left[0] | left[1]);) {
+    changed = false;
+    for (std::size_t m = 0; m < count; ++m) {
+      if (!((left[m / 64] >> (m % 64)) & 1U)) continue;
+      if ((waits_[2 * m] & left[0]) | (waits_[2 * m + 1] & left[1])) continue;
+      left[m / 64] &= ~(uint64_t{1} << (m % 64));
+      changed = true;
+    }
+  }
+  return (left[0] | left[1]) != 0;
 }
 
 // The last four of a class, and the two not in the pair lie one on the

@@ -4,6 +4,7 @@
 // positions already known to be lost. Every tile is dealt face up, so the
 // answer is exact whenever the search ends within its budget.
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -81,7 +82,19 @@ class clSolver {
   bool Search();
   bool OverBudget();
   void TakeForced();
+  struct ClassCheck {
+    uint32_t seen = UINT32_MAX;  // the class's version when checked
+    bool dead = false;
+    int count = 0;
+    clTilePair must[2];
+  };
+  void CheckClass(int cls, ClassCheck& out) const;
   bool Deadlocked();
+  bool Waiting();
+  struct WaitCheck {
+    uint64_t key = 0;
+    bool dead = false;
+  };
   bool Locked(int cls, int a, int b) const;
   void Moves();
   int Score(const clTilePair& move);
@@ -132,9 +145,15 @@ class clSolver {
   std::vector<int> ids_;
   // Deadlocked()'s work space: the pairs a class must take, which of them
   // each tile is in, and what waits for what.
-  std::vector<clTilePair> must_, edges_;
-  std::vector<int> pairOf_, waits_;
+  std::vector<clTilePair> must_;
+  std::vector<int> pairOf_;
+  std::vector<uint64_t> waits_;  // per pair, two words: the pairs it waits for
   std::vector<uint64_t> mustBits_;
+  // Per class: a count bumped whenever its tiles or ruled-out pairs change,
+  // and what CheckClass found at some count.
+  std::vector<uint32_t> version_;
+  std::vector<ClassCheck> checks_;
+  std::vector<WaitCheck> waitChecks_;
   std::vector<uint64_t> lost_;  // open-addressed set of lost positions' hashes (0 = empty)
   std::size_t lostCount_ = 0;
 };
