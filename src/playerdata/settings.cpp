@@ -59,7 +59,6 @@ constexpr FlagValue kFlagValues[] = {
     {"BlockShading", &clSettings::blockShading},
     {"FreeShading", &clSettings::freeShading},
     {"Highlighting", &clSettings::highlighting},
-    {"SmartHint", &clSettings::smartHint},
 };
 
 constexpr DwordValue kDwordValues[] = {

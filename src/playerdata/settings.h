@@ -92,11 +92,14 @@ class clSettings : public clDisplayOptions {
   uint32_t freeColour = Rgb(255, 255, 128);
   bool highlighting = false;
   uint32_t highlightColour = Rgb(255, 0, 0);
-  bool smartHint = false;  // hints offer only pairs that keep the game winnable
   bool dynamicShading = true;
   int32_t gridSize = 0;
 
   // ---- Run-time fields, never stored under these names.
+  // The matching game's smart hint: hints offer only pairs that keep the
+  // game winnable. For the session only: the player's stored values are a
+  // fixed table.
+  bool smartHint = false;
   bool returnToEditor = false;
   bool usesMatchingTiles = false;
   int32_t gameNumber = 0;
