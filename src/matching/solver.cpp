@@ -282,16 +282,6 @@ void clSolver::TakeForced() {
   }
 }
 
-// Positions that can never be cleared, found from the stacking alone. A tile
-// lying on another (directly, or through tiles in play between them) must
-// leave first, so those two can never be taken together. So:
-// - a class of two or four whose every way of pairing up joins two such
-//   tiles can never be cleared (nor a tile with every other tile of its
-//   class on top of it, in a larger class: an odd number of tiles would
-//   have to pair up among themselves);
-// - a class of two or four with only one way left of pairing up must take
-//   exactly those pairs; a pair with a tile on top of a tile of another
-//   such pair must wait for it, and a cycle of waiting can never be met.
 // One class on its own: whether it can still pair up, and the pairs it must
 // take when only one way is left.
 void clSolver::CheckClass(int c, ClassCheck& out) const {
@@ -335,6 +325,17 @@ void clSolver::CheckClass(int c, ClassCheck& out) const {
   }
 }
 
+// Positions that can never be cleared, found from the stacking alone. A tile
+// lying on another (directly, or through tiles in play between them) must
+// leave first, so those two can never be taken together. So:
+// - a class of two or four whose every way of pairing up joins two such
+//   tiles can never be cleared (nor a tile with every other tile of its
+//   class on top of it, in a larger class: an odd number of tiles would
+//   have to pair up among themselves);
+// - a class of two or four with only one way left of pairing up must take
+//   exactly those pairs; a pair with a tile on top of a tile of another
+//   such pair must wait for it, and a cycle of waiting can never be met.
+// A pair ruled out below a node counts as two tiles never taken together.
 bool clSolver::Deadlocked() {
   must_.clear();
   for (int c = 0; c < kClasses; ++c) {
