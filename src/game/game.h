@@ -29,6 +29,9 @@ class clGame {
   virtual void FindMatch() {}
   // Whether the position can still be won (the matching game answers).
   virtual void CanIStillWin() {}
+  // The matching game plays itself to the end; its hints can keep the game winnable.
+  virtual void Demo() {}
+  virtual void ToggleSmartHint() {}
   virtual void Accept() {}
   virtual void AutoMove() {}
   virtual void Shuffle() {}

@@ -101,9 +101,11 @@ void RegisterGameMenus() {
                                 Item("&Back to Snapshot\tCtrl+Q", cmd::kBackToSnapshot),
                                 Item("&Multiple Undo...\tCtrl+B", cmd::kMultipleUndo), Separator(),
                                 Item("&Shuffle", cmd::kShuffle), Item("&Accept\tEnter", cmd::kAccept),
-                                Item("Can I Still &Win?", cmd::kCanIStillWin), Item("&Pause\tEsc", cmd::kPause)}),
+                                Item("Can I Still &Win?", cmd::kCanIStillWin), Item("&Demo", cmd::kDemo),
+                                Item("&Pause\tEsc", cmd::kPause)}),
                 Popup("&Options", GameOptions({Item("Show &Discards", cmd::kDiscards),
-                                               Item("&Winnable", cmd::kWinnable)})),
+                                               Item("&Winnable", cmd::kWinnable),
+                                               Item("S&mart Hint", cmd::kSmartHint)})),
                 WebMenu(cmd::kViewGameHighScores), HelpMenu()});
 
   // 113: tile solitaire.

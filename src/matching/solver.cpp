@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <memory>
 #include <numeric>
 
 #include "graphics/tileface.h"
@@ -10,15 +11,23 @@
 namespace {
 
 constexpr int kClasses = tileface::kMatchClasses;
+static_assert(kClasses <= 64, "a class set is one 64-bit word");
 // Time and the cancel flag are read once per this many nodes.
 constexpr int64_t kCheckEvery = 256;
-// The table of lost positions stops growing here (8 bytes an entry).
-// The first run's nodes (each later run twice the one before it), and how
-// much the order of pairs is shaken in later runs: up to about two tiles
-// freed.
+// The weights of a pair in ordering (Score), the first run's nodes (each
+// later run twice the one before it), and how much the order of pairs is
+// shaken in later runs.
+constexpr int kFreedWeight = 1024, kUnderWeight = 128, kRowWeight = 64;
 constexpr int64_t kFirstRun = 1000;
 constexpr int kNoise = 2 * 4096;
-constexpr std::size_t kMaxLostSlots = std::size_t{1} << 23;
+// The table of lost positions starts small (a quick search stays quick)
+// and doubles up to this many slots (8 bytes each); once full, new entries
+// overwrite old ones within a short probe.
+constexpr std::size_t kFirstLostSlots = std::size_t{1} << 12;
+constexpr std::size_t kMaxLostSlots = std::size_t{1} << 22;
+constexpr std::size_t kProbe = 8;
+// Answers kept for sets of pairs that must be taken (a power of two).
+constexpr std::size_t kWaitChecks = std::size_t{1} << 12;
 
 uint64_t SplitMix(uint64_t& state) {
   uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
@@ -38,10 +47,15 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
   count_ = board.Count();
   const auto n = static_cast<std::size_t>(count_);
   places_.resize(n);
-  cover_.resize(n);
-  covered_.resize(n);
+  links_.resize(n);
   keys_.resize(n);
   remaining_.assign(kClasses, 0);
+  freeCount_.assign(kClasses, 0);
+  forbidCount_.assign(kClasses, 0);
+  partners_.resize(n);
+  version_.assign(kClasses, 0);
+  waitChecks_.assign(kWaitChecks, WaitCheck{});
+  checks_.assign(kClasses, ClassCheck{});
   members_.resize(kClasses);
   uint64_t seed = 0x5EEDF00DULL;
   for (int i = 0; i < count_; ++i) {
@@ -56,95 +70,180 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
       members_[static_cast<std::size_t>(p.cls)].push_back(i);
       ++remaining_[static_cast<std::size_t>(p.cls)];
       ++left_;
-    }
-    keys_[static_cast<std::size_t>(i)] = SplitMix(seed) | 1;
-    const int32_t* list = board.CoverList(i);
-    for (int k = 0; k < clLayout::kListSize && list[k] >= 0; ++k) {
-      cover_[static_cast<std::size_t>(i)].push_back(list[k]);
-      covered_[static_cast<std::size_t>(list[k])].push_back(i);
+      hash_ ^= keys_[static_cast<std::size_t>(i)] = SplitMix(seed) | 1;
+    } else {
+      keys_[static_cast<std::size_t>(i)] = SplitMix(seed) | 1;
     }
   }
-  // On top of a place: what lies higher in its coverList, and what lies on
-  // those in turn. Taking places from the highest level down, everything
-  // above a place is complete before the place is reached.
-  const std::size_t words = (n + 63) / 64;
-  above_.assign(n, Bits(words, 0));
-  up_.resize(n);
-  visited_.assign(n, 0);
+  // The board's own free rule, kept up to date by counting: a place is free
+  // with nothing in play higher in its coverList and not both a left and a
+  // right neighbour in play.
+  std::vector<std::vector<int>> up(n);
+  for (int i = 0; i < count_; ++i) {
+    Place& p = places_[static_cast<std::size_t>(i)];
+    const int32_t* list = board.CoverList(i);
+    for (int k = 0; k < clLayout::kListSize && list[k] >= 0 && list[k] < count_; ++k) {
+      const Place& other = places_[static_cast<std::size_t>(list[k])];
+      const Side side = other.z > p.z ? kUp : (other.x < p.x ? kLeft : kRight);
+      links_[static_cast<std::size_t>(list[k])].push_back({i, side});
+      if (side == kUp) up[static_cast<std::size_t>(i)].push_back(list[k]);
+      if (!other.inPlay) continue;
+      ++(side == kUp ? p.up : side == kLeft ? p.left : p.right);
+    }
+  }
+  for (int i = 0; i < count_; ++i) SetFree(i, FreeNow(places_[static_cast<std::size_t>(i)]));
+  // On top of a place: the higher places in play in its coverList, and what
+  // lies on those in turn. Taking places from the highest level down,
+  // everything above a place is complete before the place is reached. Only
+  // chains of tiles in play count: a tile over a place out of play holds
+  // nothing below that place. During a search such a chain stays whole as
+  // long as its top is in play, since each tile of it is held by the one
+  // above.
+  words_ = (n + 63) / 64;
+  above_.assign(n * words_, 0);
+  onTop_.resize(n);
   std::vector<int> order(n);
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
     return places_[static_cast<std::size_t>(a)].z > places_[static_cast<std::size_t>(b)].z;
   });
   for (int i : order) {
-    Bits& mine = above_[static_cast<std::size_t>(i)];
-    for (int k : cover_[static_cast<std::size_t>(i)]) {
-      if (places_[static_cast<std::size_t>(k)].z <= places_[static_cast<std::size_t>(i)].z) continue;
-      const Bits& theirs = above_[static_cast<std::size_t>(k)];
-      for (std::size_t w = 0; w < words; ++w) mine[w] |= theirs[w];
+    if (!places_[static_cast<std::size_t>(i)].inPlay) continue;
+    uint64_t* mine = &above_[static_cast<std::size_t>(i) * words_];
+    for (int k : up[static_cast<std::size_t>(i)]) {
+      if (!places_[static_cast<std::size_t>(k)].inPlay) continue;
+      const uint64_t* theirs = &above_[static_cast<std::size_t>(k) * words_];
+      for (std::size_t w = 0; w < words_; ++w) mine[w] |= theirs[w];
       mine[static_cast<std::size_t>(k) / 64] |= uint64_t{1} << (k % 64);
-      up_[static_cast<std::size_t>(i)].push_back(k);
     }
   }
+  MeasureRows();
+  pairOf_.assign(n, -1);
+  mustBits_.assign(words_, 0);
   for (int i = 0; i < count_; ++i) {
     for (int j = 0; j < count_; ++j) {
-      if (Above(i, j)) ++places_[static_cast<std::size_t>(i)].under;
+      if (!Above(j, i)) continue;
+      onTop_[static_cast<std::size_t>(i)].push_back(j);
+      ++places_[static_cast<std::size_t>(j)].under;
     }
   }
-  for (int i = 0; i < count_; ++i) places_[static_cast<std::size_t>(i)].free = ComputeFree(i);
+}
+
+// The size of the row a place is in: the places in play joined to it by
+// left and right neighbours.
+void clSolver::MeasureRows() {
+  std::vector<int> row(places_.size(), -1), size;
   for (int i = 0; i < count_; ++i) {
-    if (places_[static_cast<std::size_t>(i)].inPlay) hash_ ^= keys_[static_cast<std::size_t>(i)];
+    if (row[static_cast<std::size_t>(i)] >= 0 || !places_[static_cast<std::size_t>(i)].inPlay) continue;
+    const int id = static_cast<int>(size.size());
+    size.push_back(0);
+    row[static_cast<std::size_t>(i)] = id;
+    ids_.assign(1, i);
+    while (!ids_.empty()) {
+      const int k = ids_.back();
+      ids_.pop_back();
+      ++size.back();
+      for (const Link& l : links_[static_cast<std::size_t>(k)]) {
+        const auto at = static_cast<std::size_t>(l.place);
+        if (l.side == kUp || row[at] >= 0 || !places_[at].inPlay) continue;
+        row[at] = id;
+        ids_.push_back(l.place);
+      }
+    }
+  }
+  for (int i = 0; i < count_; ++i) {
+    const int id = row[static_cast<std::size_t>(i)];
+    if (id >= 0) places_[static_cast<std::size_t>(i)].row = size[static_cast<std::size_t>(id)];
   }
 }
 
-bool clSolver::Above(int upper, int lower) const {
-  return (above_[static_cast<std::size_t>(lower)][static_cast<std::size_t>(upper) / 64] >> (upper % 64)) & 1U;
+void clSolver::SetFree(int id, bool free) {
+  Place& p = places_[static_cast<std::size_t>(id)];
+  if (p.free == free) return;
+  p.free = free;
+  const int step = free ? 1 : -1;
+  totalFree_ += step;
+  if (p.cls >= 0) freeCount_[static_cast<std::size_t>(p.cls)] += step;
 }
 
-// The board's own free rule: nothing in play higher in the coverList, and
-// not both a left and a right neighbour in play.
-bool clSolver::ComputeFree(int id) const {
-  const Place& p = places_[static_cast<std::size_t>(id)];
-  if (!p.inPlay) return false;
-  bool left = false, right = false;
-  for (int k : cover_[static_cast<std::size_t>(id)]) {
-    const Place& other = places_[static_cast<std::size_t>(k)];
-    if (!other.inPlay) continue;
-    if (other.z > p.z) return false;
-    if (other.x < p.x) left = true;
-    else right = true;
-    if (left && right) return false;
+void clSolver::Remove(int id) {
+  SetFree(id, false);
+  Place& p = places_[static_cast<std::size_t>(id)];
+  p.inPlay = false;
+  --remaining_[static_cast<std::size_t>(p.cls)];
+  ++version_[static_cast<std::size_t>(p.cls)];
+  hash_ ^= keys_[static_cast<std::size_t>(id)];
+  if (forbidCount_[static_cast<std::size_t>(p.cls)] > 0) ToggleForbids(id);
+  for (const Link& l : links_[static_cast<std::size_t>(id)]) {
+    Place& q = places_[static_cast<std::size_t>(l.place)];
+    --(l.side == kUp ? q.up : l.side == kLeft ? q.left : q.right);
+    SetFree(l.place, FreeNow(q));
   }
-  return true;
 }
 
-void clSolver::Refresh(int id) {
-  for (int k : covered_[static_cast<std::size_t>(id)]) places_[static_cast<std::size_t>(k)].free = ComputeFree(k);
+void clSolver::Restore(int id) {
+  Place& p = places_[static_cast<std::size_t>(id)];
+  p.inPlay = true;
+  ++remaining_[static_cast<std::size_t>(p.cls)];
+  ++version_[static_cast<std::size_t>(p.cls)];
+  hash_ ^= keys_[static_cast<std::size_t>(id)];
+  if (forbidCount_[static_cast<std::size_t>(p.cls)] > 0) ToggleForbids(id);
+  for (const Link& l : links_[static_cast<std::size_t>(id)]) {
+    Place& q = places_[static_cast<std::size_t>(l.place)];
+    ++(l.side == kUp ? q.up : l.side == kLeft ? q.left : q.right);
+    SetFree(l.place, FreeNow(q));
+  }
+  SetFree(id, FreeNow(p));
+}
+
+// A pair ruled out counts in the hash while both its tiles are in play:
+// once one is gone, the rule no longer says anything.
+uint64_t clSolver::PairKey(const clTilePair& pair) const {
+  uint64_t state = keys_[static_cast<std::size_t>(std::min(pair.a, pair.b))] * 31 + keys_[static_cast<std::size_t>(std::max(pair.a, pair.b))];
+  return SplitMix(state) | 1;
+}
+
+void clSolver::ToggleForbids(int id) {
+  for (int other : partners_[static_cast<std::size_t>(id)]) {
+    if (places_[static_cast<std::size_t>(other)].inPlay) hash_ ^= PairKey({id, other});
+  }
+}
+
+void clSolver::Forbid(const clTilePair& pair) {
+  forbid_.push_back(pair);
+  partners_[static_cast<std::size_t>(pair.a)].push_back(pair.b);
+  partners_[static_cast<std::size_t>(pair.b)].push_back(pair.a);
+  ++forbidCount_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
+  ++version_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
+  hash_ ^= PairKey(pair);
+}
+
+void clSolver::Allow() {
+  const clTilePair pair = forbid_.back();
+  forbid_.pop_back();
+  partners_[static_cast<std::size_t>(pair.a)].pop_back();
+  partners_[static_cast<std::size_t>(pair.b)].pop_back();
+  --forbidCount_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
+  ++version_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
+  hash_ ^= PairKey(pair);
+}
+
+bool clSolver::Forbidden(int a, int b) const {
+  if (forbidCount_[static_cast<std::size_t>(places_[static_cast<std::size_t>(a)].cls)] == 0) return false;
+  const std::vector<int>& list = partners_[static_cast<std::size_t>(a)];
+  return std::find(list.begin(), list.end(), b) != list.end();
 }
 
 void clSolver::Take(int a, int b) {
-  for (int id : {a, b}) {
-    Place& p = places_[static_cast<std::size_t>(id)];
-    p.inPlay = p.free = false;
-    --remaining_[static_cast<std::size_t>(p.cls)];
-    hash_ ^= keys_[static_cast<std::size_t>(id)];
-  }
+  Remove(a);
+  Remove(b);
   left_ -= 2;
-  Refresh(a);
-  Refresh(b);
 }
 
 void clSolver::PutBack(int a, int b) {
-  for (int id : {a, b}) {
-    Place& p = places_[static_cast<std::size_t>(id)];
-    p.inPlay = true;
-    ++remaining_[static_cast<std::size_t>(p.cls)];
-    hash_ ^= keys_[static_cast<std::size_t>(id)];
-  }
+  Restore(b);
+  Restore(a);
   left_ += 2;
-  for (int id : {a, b}) places_[static_cast<std::size_t>(id)].free = ComputeFree(id);
-  Refresh(a);
-  Refresh(b);
 }
 
 bool clSolver::OverBudget() {
@@ -163,167 +262,240 @@ bool clSolver::OverBudget() {
 // never worse. Removing tiles only ever frees others, so any clearing order
 // stays legal with these pairs moved to its front, and any two tiles of one
 // class match. The count of a class in play is even whenever the board can
-// still be cleared, so the tiles pair up.
-int clSolver::TakeForced(std::vector<clTilePair>& taken) {
-  int total = 0;
+// still be cleared, so the tiles pair up. The pairs go on path_.
+void clSolver::TakeForced() {
   for (bool again = true; again;) {
     again = false;
     for (int c = 0; c < kClasses; ++c) {
       const int n = remaining_[static_cast<std::size_t>(c)];
-      if (n == 0 || n % 2 != 0) continue;
+      if (n == 0 || n % 2 != 0 || freeCount_[static_cast<std::size_t>(c)] != n) continue;
       ids_.clear();
       for (int i : members_[static_cast<std::size_t>(c)]) {
-        const Place& p = places_[static_cast<std::size_t>(i)];
-        if (!p.inPlay) continue;
-        if (!p.free) break;
-        ids_.push_back(i);
+        if (places_[static_cast<std::size_t>(i)].inPlay) ids_.push_back(i);
       }
-      if (static_cast<int>(ids_.size()) != n) continue;
       for (std::size_t k = 0; k + 1 < ids_.size(); k += 2) {
         Take(ids_[k], ids_[k + 1]);
-        taken.push_back({ids_[k], ids_[k + 1]});
         path_.push_back({ids_[k], ids_[k + 1]});
-        ++total;
       }
       again = true;
     }
   }
-  return total;
+}
+
+// One class on its own: whether it can still pair up, and the pairs it must
+// take when only one way is left.
+void clSolver::CheckClass(int c, ClassCheck& out) const {
+  out = ClassCheck{};
+  out.seen = version_[static_cast<std::size_t>(c)];
+  const int n = remaining_[static_cast<std::size_t>(c)];
+  int t[4], k = 0;
+  for (int i : members_[static_cast<std::size_t>(c)]) {
+    if (!places_[static_cast<std::size_t>(i)].inPlay) continue;
+    if (k < 4) t[k] = i;
+    ++k;
+  }
+  if (n > 4) {
+    for (int i : members_[static_cast<std::size_t>(c)]) {
+      if (!places_[static_cast<std::size_t>(i)].inPlay) continue;
+      int mates = 0;
+      for (int j : onTop_[static_cast<std::size_t>(i)]) {
+        mates += places_[static_cast<std::size_t>(j)].inPlay && places_[static_cast<std::size_t>(j)].cls == c;
+      }
+      if (mates == n - 1) out.dead = true;
+    }
+    return;
+  }
+  const auto apart = [this](int x, int y) { return !Above(x, y) && !Above(y, x) && !Forbidden(x, y); };
+  if (n == 2) {
+    out.dead = !apart(t[0], t[1]);
+    out.must[out.count++] = {t[0], t[1]};
+    return;
+  }
+  static constexpr int kWays[3][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}};
+  int ways = 0, way = 0;
+  for (int w = 0; w < 3; ++w) {
+    const int* q = kWays[w];
+    if (apart(t[q[0]], t[q[1]]) && apart(t[q[2]], t[q[3]])) ++ways, way = w;
+  }
+  out.dead = ways == 0;
+  if (ways == 1) {
+    const int* q = kWays[way];
+    out.must[out.count++] = {t[q[0]], t[q[1]]};
+    out.must[out.count++] = {t[q[2]], t[q[3]]};
+  }
 }
 
 // Positions that can never be cleared, found from the stacking alone. A tile
 // lying on another (directly, or through tiles in play between them) must
-// leave first. So:
-// - a tile with every other tile of its class in play on top of it can
-//   never go: those must leave first, and an odd number of them cannot
-//   pair up among themselves (a class in play has an even count);
-// - the two last tiles of a class leave together, so such classes are
-//   ordered by what lies on what; a cycle in that order can never be met.
-// "On top" counts only chains of tiles still in play: once a middle tile is
-// gone, what lay on it no longer holds the tile below.
+// leave first, so those two can never be taken together. So:
+// - a class of two or four whose every way of pairing up joins two such
+//   tiles can never be cleared (nor a tile with every other tile of its
+//   class on top of it, in a larger class: an odd number of tiles would
+//   have to pair up among themselves);
+// - a class of two or four with only one way left of pairing up must take
+//   exactly those pairs; a pair with a tile on top of a tile of another
+//   such pair must wait for it, and a cycle of waiting can never be met.
+// A pair ruled out below a node counts as two tiles never taken together.
 bool clSolver::Deadlocked() {
-  uint64_t before[kClasses] = {};  // before[c]: the classes of two that must leave before c
+  must_.clear();
   for (int c = 0; c < kClasses; ++c) {
-    const int n = remaining_[static_cast<std::size_t>(c)];
-    if (n == 0) continue;
-    const std::vector<int>& members = members_[static_cast<std::size_t>(c)];
-    for (int i : members) {
-      const Place& p = places_[static_cast<std::size_t>(i)];
-      if (!p.inPlay || p.free) continue;
-      // Only what the layout stacks on this tile can be on it now.
-      bool all = true, any = false;
-      for (int j : members) {
-        if (j == i || !places_[static_cast<std::size_t>(j)].inPlay) continue;
-        if (Above(j, i)) any = true;
-        else all = false;
-      }
-      if (!any && n != 2 && !all) continue;
-      ReachUp(i);
-      if (all) {
-        bool buried = true;
-        for (int j : members) {
-          if (j != i && places_[static_cast<std::size_t>(j)].inPlay && !Reached(j)) buried = false;
+    if (remaining_[static_cast<std::size_t>(c)] == 0) continue;
+    // A class is looked at again only when its tiles or its ruled-out
+    // pairs changed.
+    ClassCheck& check = checks_[static_cast<std::size_t>(c)];
+    if (check.seen != version_[static_cast<std::size_t>(c)]) CheckClass(c, check);
+    if (check.dead) return true;
+    for (int m = 0; m < check.count; ++m) must_.push_back(check.must[m]);
+  }
+  if (must_.size() < 2) return false;
+  // What waits for what follows from the pairs alone (what lies on what
+  // does not change while both are in play): answers are kept by the set.
+  uint64_t key = 0;
+  for (const clTilePair& m : must_) key ^= PairKey(m);
+  WaitCheck& known = waitChecks_[key & (waitChecks_.size() - 1)];
+  if (known.key == key) return known.dead;
+  known.key = key;
+  known.dead = Waiting();
+  return known.dead;
+}
+
+// The pairs in must_, each waiting for the pairs with a tile on one of its
+// tiles: true when they wait for each other in a cycle.
+bool clSolver::Waiting() {
+  // At most two pairs per class: the sets of pairs fit in two words.
+  static_assert(2 * kClasses <= 128, "pair sets are two words");
+  const std::size_t count = must_.size();
+  for (std::size_t m = 0; m < count; ++m) {
+    for (int id : {must_[m].a, must_[m].b}) {
+      pairOf_[static_cast<std::size_t>(id)] = static_cast<int>(m);
+      mustBits_[static_cast<std::size_t>(id) / 64] |= uint64_t{1} << (id % 64);
+    }
+  }
+  waits_.assign(2 * count, 0);
+  for (std::size_t m = 0; m < count; ++m) {
+    for (int id : {must_[m].a, must_[m].b}) {
+      if (places_[static_cast<std::size_t>(id)].free) continue;  // nothing on it
+      const uint64_t* above = &above_[static_cast<std::size_t>(id) * words_];
+      for (std::size_t w = 0; w < words_; ++w) {
+        for (uint64_t bits = above[w] & mustBits_[w]; bits != 0; bits &= bits - 1) {
+          const int q = pairOf_[w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))];
+          if (q != static_cast<int>(m)) waits_[2 * m + static_cast<std::size_t>(q) / 64] |= uint64_t{1} << (q % 64);
         }
-        if (buried) return true;
-      }
-      if (n != 2) continue;
-      for (int k : reached_) {
-        const int kc = places_[static_cast<std::size_t>(k)].cls;
-        if (remaining_[static_cast<std::size_t>(kc)] == 2) before[c] |= uint64_t{1} << kc;
       }
     }
   }
-  // Take away classes with nothing before them until none is left, or a
-  // cycle is all that remains.
-  uint64_t left = 0;
-  for (int c = 0; c < kClasses; ++c) {
-    if (before[c] != 0) left |= uint64_t{1} << c;
+  for (const clTilePair& m : must_) {
+    for (int id : {m.a, m.b}) {
+      pairOf_[static_cast<std::size_t>(id)] = -1;
+      mustBits_[static_cast<std::size_t>(id) / 64] = 0;
+    }
   }
-  for (bool changed = true; changed && left != 0;) {
+  // Take away pairs that wait for nothing left until none is left, or a
+  // cycle is all that remains.
+  uint64_t left[2] = {0, 0};
+  for (std::size_t m = 0; m < count; ++m) {
+    if (waits_[2 * m] | waits_[2 * m + 1]) left[m / 64] |= uint64_t{1} << (m % 64);
+  }
+  for (bool changed = true; changed && (left[0] | left[1]);) {
     changed = false;
-    for (int c = 0; c < kClasses; ++c) {
-      if (!((left >> c) & 1U) || (before[c] & left) != 0) continue;
-      left &= ~(uint64_t{1} << c);
+    for (std::size_t m = 0; m < count; ++m) {
+      if (!((left[m / 64] >> (m % 64)) & 1U)) continue;
+      if ((waits_[2 * m] & left[0]) | (waits_[2 * m + 1] & left[1])) continue;
+      left[m / 64] &= ~(uint64_t{1} << (m % 64));
       changed = true;
     }
   }
-  return left != 0;
+  return (left[0] | left[1]) != 0;
 }
 
-// The tiles in play reached from `id` going up: into reached_, marked for
-// Reached().
-void clSolver::ReachUp(int id) {
-  if (++visitRound_ == 0) {
-    std::fill(visited_.begin(), visited_.end(), 0);
-    visitRound_ = 1;
+// The last four of a class, and the two not in the pair lie one on the
+// other: those two can never be taken together, so each must go with one of
+// this pair, and taking the pair loses.
+bool clSolver::Locked(int cls, int a, int b) const {
+  if (remaining_[static_cast<std::size_t>(cls)] != 4) return false;
+  int other[2], k = 0;
+  for (int i : members_[static_cast<std::size_t>(cls)]) {
+    if (i != a && i != b && places_[static_cast<std::size_t>(i)].inPlay && k < 2) other[k++] = i;
   }
-  reached_.clear();
-  stack_.assign(1, id);
-  while (!stack_.empty()) {
-    const int k = stack_.back();
-    stack_.pop_back();
-    for (int up : up_[static_cast<std::size_t>(k)]) {
-      if (!places_[static_cast<std::size_t>(up)].inPlay || visited_[static_cast<std::size_t>(up)] == visitRound_) continue;
-      visited_[static_cast<std::size_t>(up)] = visitRound_;
-      reached_.push_back(up);
-      stack_.push_back(up);
+  return k == 2 && (Above(other[0], other[1]) || Above(other[1], other[0]));
+}
+
+// Tiles that become free when the pair goes, the tiles lying under it
+// (stacks are the hard part of a board), and the size of the rows it is in
+// (a long row opens only from its ends).
+int clSolver::Score(const clTilePair& move) {
+  const int before = totalFree_ - 2;
+  Take(move.a, move.b);
+  const int freed = totalFree_ - before;
+  PutBack(move.a, move.b);
+  const Place& x = places_[static_cast<std::size_t>(move.a)];
+  const Place& y = places_[static_cast<std::size_t>(move.b)];
+  return freed * kFreedWeight + (x.under + y.under) * kUnderWeight + (x.row + y.row) * kRowWeight;
+}
+
+// The pairs that can be taken now, appended to moves_ (scores_ alongside),
+// best first.
+void clSolver::Moves() {
+  const std::size_t begin = moves_.size();
+  // Any clearing pairs up the tiles of each class. In a class with more
+  // tiles free than blocked, one of those pairs joins two tiles free now,
+  // and it can be taken first: so only that class's pairs need trying. The
+  // class with the fewest pairs is taken.
+  int only = -1, fewest = INT_MAX;
+  if (options_.oneClass) {
+    for (int c = 0; c < kClasses; ++c) {
+      const int f = freeCount_[static_cast<std::size_t>(c)];
+      if (f < 2 || 2 * f <= remaining_[static_cast<std::size_t>(c)]) continue;
+      if (f * (f - 1) < fewest) fewest = f * (f - 1), only = c;
     }
   }
-}
-
-bool clSolver::Reached(int id) const { return visited_[static_cast<std::size_t>(id)] == visitRound_; }
-
-// Tiles that become free when the pair goes, then the pair's weight: the
-// tiles lying under it.
-int clSolver::Score(const clTilePair& move) {
-  int before = 0;
-  for (int id : {move.a, move.b}) {
-    for (int k : covered_[static_cast<std::size_t>(id)]) before += places_[static_cast<std::size_t>(k)].free ? 1 : 0;
-  }
-  Take(move.a, move.b);
-  int after = 0;
-  for (int id : {move.a, move.b}) {
-    for (int k : covered_[static_cast<std::size_t>(id)]) after += places_[static_cast<std::size_t>(k)].free ? 1 : 0;
-  }
-  PutBack(move.a, move.b);
-  return (after - before) * 4096 + places_[static_cast<std::size_t>(move.a)].under +
-         places_[static_cast<std::size_t>(move.b)].under;
-}
-
-void clSolver::Moves(std::vector<clTilePair>& moves) {
-  for (int c = 0; c < kClasses; ++c) {
-    if (remaining_[static_cast<std::size_t>(c)] < 2) continue;
+  for (int c = only < 0 ? 0 : only; c < (only < 0 ? kClasses : only + 1); ++c) {
+    if (freeCount_[static_cast<std::size_t>(c)] < 2) continue;
     ids_.clear();
     for (int i : members_[static_cast<std::size_t>(c)]) {
       if (places_[static_cast<std::size_t>(i)].free) ids_.push_back(i);
     }
     for (std::size_t a = 0; a < ids_.size(); ++a) {
-      for (std::size_t b = a + 1; b < ids_.size(); ++b) moves.push_back({ids_[a], ids_[b]});
+      for (std::size_t b = a + 1; b < ids_.size(); ++b) {
+        if (options_.lockedPairs && Locked(c, ids_[a], ids_[b])) continue;
+        if (Forbidden(ids_[a], ids_[b])) continue;
+        moves_.push_back({ids_[a], ids_[b]});
+      }
     }
   }
-  if (!options_.ordering || moves.size() < 2) return;
-  std::vector<std::pair<int, clTilePair>> scored;
-  scored.reserve(moves.size());
-  for (const clTilePair& m : moves) {
+  const std::size_t end = moves_.size();
+  if (!options_.ordering || end - begin < 2) return;
+  scores_.resize(end);
+  for (std::size_t k = begin; k < end; ++k) {
     const int noise = noise_ > 0 ? static_cast<int>(SplitMix(noiseState_) % static_cast<uint64_t>(noise_)) : 0;
-    scored.push_back({Score(m) + noise, m});
+    scores_[k] = Score(moves_[k]) + noise;
   }
-  std::stable_sort(scored.begin(), scored.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
-  for (std::size_t k = 0; k < moves.size(); ++k) moves[k] = scored[k].second;
+  // Few pairs at a time: insertion sort, best first, ties in order found.
+  for (std::size_t k = begin + 1; k < end; ++k) {
+    const clTilePair m = moves_[k];
+    const int s = scores_[k];
+    std::size_t j = k;
+    for (; j > begin && scores_[j - 1] < s; --j) {
+      moves_[j] = moves_[j - 1];
+      scores_[j] = scores_[j - 1];
+    }
+    moves_[j] = m;
+    scores_[j] = s;
+  }
 }
 
 bool clSolver::Lost(uint64_t hash) const {
   if (lost_.empty()) return false;
   const std::size_t mask = lost_.size() - 1;
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+  for (std::size_t k = 0, i = hash & mask; k < kProbe; ++k, i = (i + 1) & mask) {
     if (lost_[i] == hash) return true;
     if (lost_[i] == 0) return false;
   }
+  return false;
 }
 
 void clSolver::MarkLost(uint64_t hash) {
-  if ((lostCount_ + 1) * 2 > lost_.size()) {
-    if (lost_.size() >= kMaxLostSlots) return;  // full: the search goes on, only slower
+  if ((lostCount_ + 1) * 2 > lost_.size() && lost_.size() < kMaxLostSlots) {
     std::vector<uint64_t> old(lost_.size() * 2, 0);
     old.swap(lost_);
     lostCount_ = 0;
@@ -332,7 +504,8 @@ void clSolver::MarkLost(uint64_t hash) {
     }
   }
   const std::size_t mask = lost_.size() - 1;
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+  const std::size_t home = hash & mask;
+  for (std::size_t k = 0, i = home; k < kProbe; ++k, i = (i + 1) & mask) {
     if (lost_[i] == hash) return;
     if (lost_[i] == 0) {
       lost_[i] = hash;
@@ -340,6 +513,7 @@ void clSolver::MarkLost(uint64_t hash) {
       return;
     }
   }
+  lost_[(home + (hash >> 40) % kProbe) & mask] = hash;  // full around here: forget an older one
 }
 
 bool clSolver::Search() {
@@ -348,23 +522,34 @@ bool clSolver::Search() {
   if (left_ == 0) return true;
   const uint64_t entry = hash_;
   if (options_.transpositions && Lost(entry)) return false;
-  std::vector<clTilePair> forced;
-  if (options_.forcedTakes) TakeForced(forced);
+  const std::size_t forcedFrom = path_.size();
+  if (options_.forcedTakes) TakeForced();
   if (left_ == 0) return true;
   if (!(options_.deadlocks && Deadlocked())) {
-    std::vector<clTilePair> moves;
-    Moves(moves);
-    for (const clTilePair& m : moves) {
+    const std::size_t begin = moves_.size();
+    Moves();
+    const std::size_t end = moves_.size();
+    const std::size_t forbidFrom = forbid_.size();
+    for (std::size_t k = begin; k < end; ++k) {
+      const clTilePair m = moves_[k];
       Take(m.a, m.b);
       path_.push_back(m);
       if (Search()) return true;
       path_.pop_back();
       PutBack(m.a, m.b);
       if (stopped_ || givenUp_) break;
+      // A clearing that joins these two could take them first, and that
+      // was just searched: the pairs after it need not join them again.
+      if (options_.exclusions && k + 1 < end) {
+        Forbid(m);
+        if (options_.deadlocks && Deadlocked()) break;
+      }
     }
+    while (forbid_.size() > forbidFrom) Allow();
+    moves_.resize(begin);
   }
-  for (auto it = forced.rbegin(); it != forced.rend(); ++it) {
-    PutBack(it->a, it->b);
+  while (path_.size() > forcedFrom) {
+    PutBack(path_.back().a, path_.back().b);
     path_.pop_back();
   }
   // Hashes stand for sets of removed places: 64 bits make a false match
@@ -378,7 +563,10 @@ clSolveResult clSolver::Solve(const clSolveBudget& budget) {
   nodes_ = 0;
   stopped_ = false;
   path_.clear();
-  lost_.assign(std::size_t{1} << 12, 0);
+  path_.reserve(static_cast<std::size_t>(left_ / 2 + 1));
+  moves_.clear();
+  forbid_.clear();
+  lost_.assign(kFirstLostSlots, 0);
   lostCount_ = 0;
   deadline_ = budget.milliseconds > 0 ? NowMs() + budget.milliseconds : 0;
   clSolveResult result;
@@ -408,7 +596,37 @@ clSolveResult clSolver::Solve(const clSolveBudget& budget) {
     for (auto it = path_.rbegin(); it != path_.rend(); ++it) PutBack(it->a, it->b);
   }
   path_.clear();
+  moves_.clear();
   lost_.clear();
   lost_.shrink_to_fit();
   return result;
+}
+
+std::vector<clTilePair> KeepingWinnable(const clLayout& board, const std::vector<clTilePair>& pairs,
+                                        const clSolveBudget& budget, bool& decided) {
+  const int64_t deadline = budget.milliseconds > 0 ? NowMs() + budget.milliseconds : 0;
+  clSolveBudget each = budget;
+  const auto timeLeft = [&] {
+    if (deadline == 0) return true;
+    each.milliseconds = deadline - NowMs();
+    return each.milliseconds > 0;
+  };
+  std::vector<clTilePair> keep;
+  decided = false;
+  // A board already lost is lost after any pair.
+  if (!timeLeft()) return keep;
+  const SolveAnswer answer = clSolver(board, {}).Solve(each).answer;
+  if (answer == SolveAnswer::kUnwinnable) decided = true;
+  if (answer != SolveAnswer::kWinnable) return keep;
+  auto after = std::make_unique<clLayout>(board);
+  bool all = true;
+  for (const clTilePair& pair : pairs) {
+    if (!after->TakePair(pair.a, pair.b)) continue;  // not a move here: never offered
+    const SolveAnswer r = timeLeft() ? clSolver(*after, {}).Solve(each).answer : SolveAnswer::kUndecided;
+    after->PutBackPair(pair.a, pair.b);
+    if (r == SolveAnswer::kWinnable) keep.push_back(pair);
+    if (r == SolveAnswer::kUndecided) all = false;
+  }
+  decided = all;
+  return keep;
 }

@@ -4,6 +4,7 @@
 // positions already known to be lost. Every tile is dealt face up, so the
 // answer is exact whenever the search ends within its budget.
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct clSolveOptions {
   bool transpositions = true;
   bool ordering = true;       // pairs that free blocked tiles are tried first
   bool restarts = true;       // short runs in varied orders before a long one
+  bool lockedPairs = true;    // no pair that leaves the other two of its class one on the other
+  bool oneClass = true;       // a class with more tiles free than blocked: only its pairs are tried
+  bool exclusions = true;     // a pair tried and lost is not taken again by the pairs tried after it
 };
 
 struct clSolveResult {
@@ -38,6 +42,12 @@ struct clSolveResult {
   std::vector<clTilePair> pairs;
 };
 
+// Of the pairs given (each one legal on the board), those after which the
+// board can still be cleared, in the order given. The budget's time is
+// shared by all; `decided` tells whether every pair got its answer.
+std::vector<clTilePair> KeepingWinnable(const clLayout& board, const std::vector<clTilePair>& pairs,
+                                        const clSolveBudget& budget, bool& decided);
+
 class clSolver {
  public:
   // Takes a copy of the board as it is: places, lists, faces, what is in play.
@@ -46,41 +56,77 @@ class clSolver {
   clSolveResult Solve(const clSolveBudget& budget);
 
  private:
-  using Bits = std::vector<uint64_t>;
-
-  bool ComputeFree(int id) const;
-  void Take(int a, int b);
-  void PutBack(int a, int b);
-  void Refresh(int id);
-  bool Search();
-  bool OverBudget();
-  int TakeForced(std::vector<clTilePair>& taken);
-  bool Deadlocked();
-  void ReachUp(int id);
-  bool Reached(int id) const;
-  void Moves(std::vector<clTilePair>& moves);
-  int Score(const clTilePair& move);
-  bool Above(int upper, int lower) const;
-
+  // What a place in play does to a neighbour that names it in its coverList.
+  enum Side : uint8_t { kUp, kLeft, kRight };
+  struct Link {
+    int32_t place;
+    Side side;
+  };
   struct Place {
     double x = 0, z = 0;
     int cls = -1;
     bool inPlay = false;
     bool free = false;
-    int under = 0;  // places lying below it, directly or not: its weight in ordering
+    // Neighbours in play of the coverList: higher, left, right.
+    int16_t up = 0, left = 0, right = 0;
+    int under = 0;
+    int row = 0;  // places held below it, directly or not: its weight in ordering
   };
+
+  bool FreeNow(const Place& p) const { return p.inPlay && p.up == 0 && (p.left == 0 || p.right == 0); }
+  void SetFree(int id, bool free);
+  void Take(int a, int b);
+  void PutBack(int a, int b);
+  void Remove(int id);
+  void Restore(int id);
+  bool Search();
+  bool OverBudget();
+  void TakeForced();
+  struct ClassCheck {
+    uint32_t seen = UINT32_MAX;  // the class's version when checked
+    bool dead = false;
+    int count = 0;
+    clTilePair must[2];
+  };
+  void CheckClass(int cls, ClassCheck& out) const;
+  bool Deadlocked();
+  bool Waiting();
+  struct WaitCheck {
+    uint64_t key = 0;
+    bool dead = false;
+  };
+  bool Locked(int cls, int a, int b) const;
+  void Moves();
+  int Score(const clTilePair& move);
+  bool Above(int upper, int lower) const {
+    return (above_[static_cast<std::size_t>(lower) * words_ + static_cast<std::size_t>(upper) / 64] >> (upper % 64)) & 1U;
+  }
+  void MeasureRows();
+  uint64_t PairKey(const clTilePair& pair) const;
+  void ToggleForbids(int id);
+  void Forbid(const clTilePair& pair);
+  void Allow();
+  bool Forbidden(int a, int b) const;
+  bool Lost(uint64_t hash) const;
+  void MarkLost(uint64_t hash);
 
   clSolveOptions options_;
   int count_ = 0;
   std::vector<Place> places_;
-  std::vector<std::vector<int>> cover_;    // the board's coverList, kept places only
-  std::vector<std::vector<int>> covered_;  // who names a place in its coverList
-  std::vector<Bits> above_;                // per place: the places on top of it, directly or not
-  std::vector<std::vector<int>> up_;        // per place: the places in its coverList lying higher
+  std::vector<std::vector<Link>> links_;   // per place: who names it, and from which side
+  std::size_t words_ = 0;
+  std::vector<uint64_t> above_;            // per place, words_ words: the places in play on top of it
+  std::vector<std::vector<int>> onTop_;    // the same as lists
   std::vector<uint64_t> keys_;
   std::vector<std::vector<int>> members_;  // the places of each match class dealt in play
   std::vector<int> remaining_;             // tiles in play per match class
+  std::vector<int> freeCount_;             // free tiles per match class
+  // Pairs ruled out below the node that tried them, and their count per class.
+  std::vector<clTilePair> forbid_;
+  std::vector<int> forbidCount_;
+  std::vector<std::vector<int>> partners_;  // per place: the places it may not be paired with
   int left_ = 0;
+  int totalFree_ = 0;
   uint64_t hash_ = 0;
 
   // One search.
@@ -93,11 +139,21 @@ class clSolver {
   uint64_t noiseState_ = 0;
   int64_t deadline_ = 0;
   std::vector<clTilePair> path_;
+  // The pairs of every open node, one after the other (no allocation per node).
+  std::vector<clTilePair> moves_;
+  std::vector<int> scores_;
+  std::vector<int> ids_;
+  // Deadlocked()'s work space: the pairs a class must take, which of them
+  // each tile is in, and what waits for what.
+  std::vector<clTilePair> must_;
+  std::vector<int> pairOf_;
+  std::vector<uint64_t> waits_;  // per pair, two words: the pairs it waits for
+  std::vector<uint64_t> mustBits_;
+  // Per class: a count bumped whenever its tiles or ruled-out pairs change,
+  // and what CheckClass found at some count.
+  std::vector<uint32_t> version_;
+  std::vector<ClassCheck> checks_;
+  std::vector<WaitCheck> waitChecks_;
   std::vector<uint64_t> lost_;  // open-addressed set of lost positions' hashes (0 = empty)
   std::size_t lostCount_ = 0;
-  std::vector<int> reached_, stack_, ids_;
-  std::vector<uint32_t> visited_;
-  uint32_t visitRound_ = 0;
-  bool Lost(uint64_t hash) const;
-  void MarkLost(uint64_t hash);
 };

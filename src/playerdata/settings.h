@@ -96,6 +96,10 @@ class clSettings : public clDisplayOptions {
   int32_t gridSize = 0;
 
   // ---- Run-time fields, never stored under these names.
+  // The matching game's smart hint: hints offer only pairs that keep the
+  // game winnable. For the session only: the player's stored values are a
+  // fixed table.
+  bool smartHint = false;
   bool returnToEditor = false;
   bool usesMatchingTiles = false;
   int32_t gameNumber = 0;

@@ -260,6 +260,8 @@ bool RouteCommand(int id, int code, WindowHandle control) {
     case cmd::kShortcut: Call(&clGame::CreateShortcut); return true;
     case cmd::kFindMatch: Call(&clGame::FindMatch); return true;
     case cmd::kCanIStillWin: Call(&clGame::CanIStillWin); return true;
+    case cmd::kDemo: Call(&clGame::Demo); return true;
+    case cmd::kSmartHint: Call(&clGame::ToggleSmartHint); return true;
     case cmd::kUndo: Call(&clGame::Undo); return true;
     case cmd::kRedo: Call(&clGame::Redo); return true;
     case cmd::kSnapshot: Call(&clGame::TakeSnapshot); return true;

@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QThread>
+#include <algorithm>
+#include <functional>
+#include <set>
 
 #include "match_fixture.h"
 #include "matching/ui/solvejob.h"
@@ -136,6 +139,113 @@ TEST_F(SolveGame, TheKeyboardPlaysAGame) {
   QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
   QCoreApplication::sendEvent(Interface().MainWindow().Handle(), &left);
   EXPECT_EQ(game->Focus(), PlaceAt(*game, 0, 2, 0));
+}
+
+// The pairs FindMatch shows over `times` calls, as sorted id pairs.
+std::set<std::pair<int, int>> HintsShown(clMatch& game, int times) {
+  std::set<std::pair<int, int>> shown;
+  game.KeyPress(Qt::Key_Escape);
+  for (int k = 0; k < times; ++k) {
+    game.FindMatch();
+    shown.insert(std::minmax(game.First(), game.Second()));
+  }
+  game.KeyPress(Qt::Key_Escape);
+  return shown;
+}
+
+TEST_F(SolveGame, TheSmartHintLeavesOutThePairThatLoses) {
+  clMatch* game = Start("Test Trap");
+  ASSERT_NE(game, nullptr);
+  SetTrapFaces(*game);
+  const auto losing = std::minmax(PlaceAt(*game, 4, 0, 0), PlaceAt(*game, 6, 0, 0));
+  const int stacked = PlaceAt(*game, 0, 0, 1);
+  // Four pairs: the stacked X with either loose X, the loose pair, the row's ends.
+  Settings().smartHint = false;
+  EXPECT_EQ(HintsShown(*game, 8).count(losing), 1u) << "the plain hint offers every pair";
+
+  game->ToggleSmartHint();
+  ASSERT_TRUE(Settings().smartHint);
+  const std::set<std::pair<int, int>> smart = HintsShown(*game, 8);
+  EXPECT_EQ(smart.size(), 3u);
+  EXPECT_EQ(smart.count(losing), 0u);
+  EXPECT_EQ(smart.count(std::minmax(stacked, losing.first)), 1u);
+  // With a tile chosen, its partners are sifted the same way.
+  Click(*game, losing.first);
+  game->FindMatch();
+  EXPECT_EQ(std::minmax(game->First(), game->Second()), std::minmax(stacked, losing.first));
+  game->ToggleSmartHint();
+  EXPECT_FALSE(Settings().smartHint);
+}
+
+class DemoGame : public SolveGame {
+ protected:
+  void SetUp() override {
+    SolveGame::SetUp();
+    Settings().animation = true;
+  }
+  // Lets the program run until `done` holds; the bound only keeps a broken
+  // build from hanging.
+  static bool RunUntil(const std::function<bool()>& done) {
+    for (int k = 0; k < 3000 && !done(); ++k) {
+      QCoreApplication::processEvents();
+      QThread::msleep(5);
+    }
+    return done();
+  }
+};
+
+TEST_F(DemoGame, DemoClearsTheBoardAndRecordsNothing) {
+  clMatch* game = Start("Test Trap");
+  ASSERT_NE(game, nullptr);
+  SetTrapFaces(*game);
+  game->Demo();
+  ASSERT_TRUE(RunUntil([&] { return game->History().Position() >= 2; }));
+  EXPECT_TRUE(game->DemoRunning());
+  Screenshot(Interface().MainWindow().Handle(), "match_demo.png");
+  ASSERT_TRUE(RunUntil([&] { return game->Board().IsEmpty() && !game->DemoRunning(); }));
+  EXPECT_TRUE(record.results.empty()) << "no result for a demo";
+  EXPECT_EQ(game->History().End(), 0u);
+  Screenshot(Interface().MainWindow().Handle(), "match_demo_done.png");
+  // Leaving the cleared deal records nothing either, and asks nothing.
+  game->NewGame();
+  EXPECT_TRUE(record.results.empty());
+  EXPECT_TRUE(record.questions.empty());
+}
+
+TEST_F(DemoGame, AKeyStopsTheDemoWhereItBegan) {
+  clMatch* game = Start("Test Trap");
+  ASSERT_NE(game, nullptr);
+  SetTrapFaces(*game);
+  Click(*game, PlaceAt(*game, 0, 2, 0));
+  Click(*game, PlaceAt(*game, 3, 2, 0));
+  ASSERT_EQ(game->History().Position(), 1u);
+  const std::vector<int> before = Faces(*game);
+  game->Demo();
+  ASSERT_TRUE(RunUntil([&] { return game->History().Position() >= 2; }));
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+  QCoreApplication::sendEvent(Interface().MainWindow().Handle(), &key);
+  ASSERT_TRUE(RunUntil([&] { return !game->DemoRunning(); }));
+  EXPECT_EQ(game->History().Position(), 1u);
+  EXPECT_EQ(Faces(*game), before);
+  EXPECT_EQ(game->Focus(), -1) << "the key only stopped the demo";
+  EXPECT_TRUE(record.results.empty());
+  // The game goes on from there.
+  Click(*game, PlaceAt(*game, 0, 0, 1));
+  Click(*game, PlaceAt(*game, 4, 0, 0));
+  EXPECT_EQ(game->History().Position(), 2u);
+}
+
+TEST_F(DemoGame, ALostGameHasNoDemo) {
+  clMatch* game = Start("Test Trap");
+  ASSERT_NE(game, nullptr);
+  SetTrapFaces(*game);
+  Click(*game, PlaceAt(*game, 4, 0, 0));
+  Click(*game, PlaceAt(*game, 6, 0, 0));
+  game->Demo();
+  WaitForAnswer(*game, 0);
+  EXPECT_EQ(record.tells.back(), "This game cannot be won any more.");
+  EXPECT_FALSE(game->DemoRunning());
+  EXPECT_EQ(game->History().Position(), 1u);
 }
 
 TEST(SolveJob, AnswersTextsForEveryOutcome) {

@@ -17,7 +17,7 @@ using namespace testing_support;
 namespace {
 
 constexpr TileFace kX = 0, kY = 1;
-constexpr clSolveOptions kExhaustive{false, false, false, false, false};
+constexpr clSolveOptions kExhaustive{false, false, false, false, false, false, false, false};
 
 int IdAt(const clLayout& board, double x, double y, double z) {
   for (int i = 0; i < board.Count(); ++i) {
@@ -85,6 +85,25 @@ TEST(Solver, AnswersHandBuiltPositions) {
       {"a class with an odd count in play", {{0, 0, 0, kX}, {2, 0, 0, kX}, {4, 0, 0, kX}, {6, 0, 0, kY}},
        SolveAnswer::kUnwinnable},
       {"an empty board", {{0, 0, 0, -1}, {2, 0, 0, -1}}, SolveAnswer::kWinnable},
+      // Each way of pairing the four joins a tile with one lying on it.
+      {"three of a class stacked, the fourth loose",
+       {{0, 0, 0, kX}, {0, 0, 1, kX}, {0, 0, 2, kX}, {2, 0, 0, kX}, {4, 0, 0, kY}, {6, 0, 0, kY}},
+       SolveAnswer::kUnwinnable},
+      // The loose pair must not be taken together: each stacked X needs one.
+      {"two loose and two stacked of one class",
+       {{0, 0, 0, kX}, {0, 0, 1, kX}, {2, 0, 0, kX}, {4, 0, 0, kX}, {6, 0, 0, kY}, {8, 0, 0, kY}},
+       SolveAnswer::kWinnable},
+      // The X pair waits for the Y under one X, the Y pair for the X under
+      // one Y.
+      {"two last pairs waiting for each other",
+       {{0, 0, 1, kX}, {0, 0, 0, kY}, {2, 0, 1, kY}, {2, 0, 0, kX}},
+       SolveAnswer::kUnwinnable},
+      // X over Y over X and X over X: each top X goes with the other
+      // stack's bottom, and the Y between frees the lower X.
+      {"two stacks of a class with a tile of another between",
+       {{0, 0, 2, kX}, {0, 0, 1, kY}, {0, 0, 0, kX}, {2, 0, 1, kX}, {2, 0, 0, kX}, {4, 0, 1, kY}, {4, 0, 0, kY},
+        {6, 0, 0, kY}},
+       SolveAnswer::kWinnable},
       // The tile over the middle of the row rests on a place out of play:
       // nothing holds the row's middle tile under it any more.
       {"a stack broken by a place out of play",
@@ -118,52 +137,109 @@ TEST(Solver, FindsTheOneOrderThatWins) {
   EXPECT_EQ(Solve(*trapped, kExhaustive).answer, SolveAnswer::kUnwinnable);
 }
 
-// Small random stacks with few classes: every shortcut on, each one off,
-// and all off must agree on every position.
+// The smart hint's choice: of the free pairs, those after which the board
+// can still be cleared.
+TEST(Solver, KeepsOnlyPairsThatKeepTheBoardWinnable) {
+  auto board = Position({{0, 0, 1, kX}, {0, 0, 0, kY}, {2, 0, 1, kY}, {2, 0, 0, kX}, {4, 0, 0, kX}, {6, 0, 0, kX}});
+  const int looseA = IdAt(*board, 4, 0, 0), looseB = IdAt(*board, 6, 0, 0), stacked = IdAt(*board, 0, 0, 1);
+  const std::vector<clTilePair> pairs = board->AllMatches();
+  ASSERT_EQ(pairs.size(), 3u);
+  clSolveBudget budget;
+  budget.milliseconds = 0;
+  bool decided = false;
+  const std::vector<clTilePair> keep = KeepingWinnable(*board, pairs, budget, decided);
+  EXPECT_TRUE(decided);
+  ASSERT_EQ(keep.size(), 2u);
+  for (const clTilePair& p : keep) EXPECT_TRUE(p.a == stacked || p.b == stacked) << p.a << "," << p.b;
+
+  // Once lost, no pair keeps it winnable, and that is an answer too.
+  auto trapped = std::make_unique<clLayout>(*board);
+  ASSERT_TRUE(trapped->TakePair(looseA, looseB));
+  EXPECT_TRUE(KeepingWinnable(*trapped, trapped->AllMatches(), budget, decided).empty());
+  EXPECT_TRUE(decided);
+  // No time at all: nothing is proven, and the caller keeps its plain hint.
+  budget.nodes = 0;
+  EXPECT_TRUE(KeepingWinnable(*board, pairs, budget, decided).empty());
+  EXPECT_FALSE(decided);
+}
+
+// Small random boards: rows of places, places on one spot stacked up.
+std::unique_ptr<clLayout> RandomBoard(std::mt19937& rng, int n, int width, int depth) {
+  std::vector<clPlacePosition> places;
+  for (int i = 0; i < n; ++i) {
+    const double x = static_cast<double>(rng() % static_cast<unsigned>(width)) + (rng() % 2 ? 0.5 : 0.0);
+    const double y = static_cast<double>(rng() % static_cast<unsigned>(depth));
+    places.push_back({x, y, 0});
+  }
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (std::abs(places[i].x - places[j].x) < 1 && places[i].y == places[j].y && places[i].z == places[j].z) {
+        places[i].z += 1;
+        j = static_cast<std::size_t>(-1);
+      }
+    }
+  }
+  return BoardOf(places);
+}
+
+void Deal(std::mt19937& rng, clLayout& board, std::vector<TileFace> faces) {
+  std::shuffle(faces.begin(), faces.end(), rng);
+  for (int i = 0; i < board.Count(); ++i) {
+    board.Place(i).inPlay = true;
+    board.Place(i).face = faces[static_cast<std::size_t>(i)];
+  }
+}
+
+// Every shortcut on, each one off, and all off must agree on a position,
+// and every win must replay.
+void ExpectShortcutsAgree(const clLayout& board, int round, int& winnable, int& unwinnable) {
+  const clSolveResult truth = Solve(board, kExhaustive);
+  ASSERT_NE(truth.answer, SolveAnswer::kUndecided) << "round " << round;
+  (truth.answer == SolveAnswer::kWinnable ? winnable : unwinnable)++;
+  for (int off = -1; off < 8; ++off) {
+    clSolveOptions options;
+    bool* flags[] = {&options.forcedTakes, &options.deadlocks,   &options.transpositions, &options.ordering,
+                     &options.restarts,    &options.lockedPairs, &options.oneClass,       &options.exclusions};
+    if (off >= 0) *flags[off] = false;
+    const clSolveResult r = Solve(board, options);
+    ASSERT_EQ(r.answer, truth.answer) << "round " << round << ", shortcut " << off << " off";
+    if (r.answer == SolveAnswer::kWinnable) ExpectClears(board, r.pairs);
+  }
+}
+
+// Few classes, so classes of six and eight tiles come up too.
 TEST(Solver, ShortcutsAgreeWithExhaustiveSearch) {
   std::mt19937 rng(20261214);
   int winnable = 0, unwinnable = 0;
   for (int round = 0; round < 300; ++round) {
-    std::vector<clPlacePosition> places;
     const int n = 8 + 2 * static_cast<int>(rng() % 4);  // 8 to 14 tiles
-    for (int i = 0; i < n; ++i) {
-      const double x = static_cast<double>(rng() % 5) + (rng() % 2 ? 0.5 : 0.0);
-      const double y = static_cast<double>(rng() % 2);
-      places.push_back({x, y, 0});
-    }
-    // Places on one spot go up a level each.
-    for (std::size_t i = 0; i < places.size(); ++i) {
-      for (std::size_t j = 0; j < i; ++j) {
-        if (std::abs(places[i].x - places[j].x) < 1 && places[i].y == places[j].y && places[i].z == places[j].z) {
-          places[i].z += 1;
-          j = static_cast<std::size_t>(-1);
-        }
-      }
-    }
-    auto board = BoardOf(places);
+    auto board = RandomBoard(rng, n, 5, 2);
     const int classes = 2 + static_cast<int>(rng() % 3);
     std::vector<TileFace> faces;
     for (int k = 0; k < n / 2; ++k) faces.insert(faces.end(), 2, static_cast<TileFace>(rng() % classes));
-    std::shuffle(faces.begin(), faces.end(), rng);
-    for (int i = 0; i < n; ++i) {
-      board->Place(i).inPlay = true;
-      board->Place(i).face = faces[static_cast<std::size_t>(i)];
-    }
-    const clSolveResult truth = Solve(*board, kExhaustive);
-    ASSERT_NE(truth.answer, SolveAnswer::kUndecided) << "round " << round;
-    (truth.answer == SolveAnswer::kWinnable ? winnable : unwinnable)++;
-    for (int off = -1; off < 5; ++off) {
-      clSolveOptions options;
-      bool* flags[] = {&options.forcedTakes, &options.deadlocks, &options.transpositions, &options.ordering, &options.restarts};
-      if (off >= 0) *flags[off] = false;
-      const clSolveResult r = Solve(*board, options);
-      ASSERT_EQ(r.answer, truth.answer) << "round " << round << ", shortcut " << off << " off";
-      if (r.answer == SolveAnswer::kWinnable) ExpectClears(*board, r.pairs);
-    }
+    Deal(rng, *board, faces);
+    ExpectShortcutsAgree(*board, round, winnable, unwinnable);
   }
   // Both answers were really exercised.
   EXPECT_GT(winnable, 30);
   EXPECT_GT(unwinnable, 30);
+}
+
+// Classes of four as in a real deal, on narrow boards with tall stacks:
+// the ways of pairing a class and the order they force matter here.
+TEST(Solver, ShortcutsAgreeOnClassesOfFour) {
+  std::mt19937 rng(4444);
+  int winnable = 0, unwinnable = 0;
+  for (int round = 0; round < 200; ++round) {
+    const int n = 12 + 4 * static_cast<int>(rng() % 2);  // 12 or 16 tiles
+    auto board = RandomBoard(rng, n, 4, 2);
+    std::vector<TileFace> faces;
+    for (int c = 0; c < n / 4; ++c) faces.insert(faces.end(), 4, static_cast<TileFace>(c));
+    Deal(rng, *board, faces);
+    ExpectShortcutsAgree(*board, round, winnable, unwinnable);
+  }
+  EXPECT_GT(winnable, 20);
+  EXPECT_GT(unwinnable, 20);
 }
 
 // Deals of the shipped Standard layout: a guaranteed deal is never called

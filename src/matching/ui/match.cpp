@@ -16,6 +16,7 @@
 #include "matching/layoutindex.h"
 #include "matching/ui/discards.h"
 #include "matching/ui/legend.h"
+#include "matching/ui/matchdemo.h"
 #include "matching/ui/solvejob.h"
 #include "playerdata/settings.h"
 
@@ -38,6 +39,7 @@ clMatch::clMatch() : clMatch(DefaultGameServices()) {}
 clMatch::clMatch(clGameServices services) : clBoardGame(std::move(services)) {}
 
 clMatch::~clMatch() {
+  demo_.reset();
   solveJob_.reset();
   CloseSolveProgress();
 }
@@ -63,6 +65,7 @@ bool clMatch::SetUp() {
 }
 
 void clMatch::TearDown() {
+  demo_.reset();
   keyFilter_.reset();
   focus_ = -1;
   solveJob_.reset();
@@ -103,6 +106,8 @@ void clMatch::UpdateGameMenus(clMenu& m) {
   m.Check(cmd::kWinnable, climb || s.guaranteed);
   m.Enable(cmd::kWinnable, !climb);
   m.Enable(cmd::kShuffle, !climb);
+  m.Check(cmd::kSmartHint, s.smartHint);
+  m.Enable(cmd::kDemo, !climb && !paused_);
 }
 
 void clMatch::ShowStatus() {
@@ -425,6 +430,7 @@ void clMatch::FindMatch() {
       UpdateMenus();
       return;
     }
+    if (Settings().smartHint) list = SmartHints(std::move(list));
     // The C runtime's generator: hints must not disturb the deal generator.
     const auto start = static_cast<std::size_t>(std::rand());
     pair = &selection_.StartHints(std::move(list), start);

@@ -69,6 +69,15 @@ class clMatch : public clBoardGame {
   // message; the board waits behind a progress window meanwhile.
   void CanIStillWin() override;
   bool SolveRunning() const;
+  // Demo: the solver's winning sequence played on the board, a pair at a
+  // time with the move animation, until the board is clear (the game then
+  // ends unrecorded) or a key or click stops it (back to where it began).
+  void Demo() override;
+  bool DemoRunning() const { return demo_ != nullptr; }
+  struct clDemo;  // its state while it plays
+  // Smart hint: with the option on, hints offer only pairs that keep the
+  // game winnable when the solver answers within a short time.
+  void ToggleSmartHint() override;
   static std::string WinAnswerText(const clSolveOutcome& outcome);
 
   // Keyboard play: the arrows move a focus among the free tiles, Space or
@@ -148,7 +157,12 @@ class clMatch : public clBoardGame {
 
   // ---- the solver
   std::vector<std::unique_ptr<clLayout>> EarlierBoards() const;
-  void OpenSolveProgress();
+  std::vector<clTilePair> SmartHints(std::vector<clTilePair> list) const;
+  void StartDemo(std::vector<clTilePair> pairs);
+  void DemoStep();
+  void StopDemo();
+  void EndDemo();
+  void OpenSolveProgress(const char* title = "Can I Still Win?");
   void CloseSolveProgress();
 
   // ---- the end of a game
@@ -174,6 +188,7 @@ class clMatch : public clBoardGame {
   int focus_ = -1;
   double focusX_ = 0, focusY_ = 0;  // where the focus was, for after its tile went
   std::unique_ptr<QObject> keyFilter_;
+  std::unique_ptr<clDemo> demo_;
   // Last, so that it is destroyed first: its search ends before the board goes.
   std::unique_ptr<clSolveJob> solveJob_;
 };

@@ -149,6 +149,10 @@ void clMatch::ResignCounts(int32_t& count, int32_t& score) const {
 
 void clMatch::CheckEnd() {
   ShowStatus();
+  if (demo_ && board_->IsEmpty()) {
+    EndDemo();
+    return;
+  }
   if (board_->IsEmpty()) {
     Won();
   } else if (board_->AtMostOneFree()) {

@@ -64,10 +64,10 @@ void clMatch::CanIStillWin() {
 // A window that blocks the board while the search runs (so the position
 // cannot change under it) but keeps the program painting and answering.
 // It shows itself only for a search that takes a while.
-void clMatch::OpenSolveProgress() {
+void clMatch::OpenSolveProgress(const char* title) {
   CloseSolveProgress();
   auto* dialog = new QProgressDialog("Searching...", "Cancel", 0, 0, QApplication::activeWindow());
-  dialog->setWindowTitle("Can I Still Win?");
+  dialog->setWindowTitle(title);
   dialog->setWindowModality(Qt::ApplicationModal);
   dialog->setMinimumDuration(500);
   dialog->setAutoClose(false);
