@@ -59,6 +59,7 @@ constexpr FlagValue kFlagValues[] = {
     {"BlockShading", &clSettings::blockShading},
     {"FreeShading", &clSettings::freeShading},
     {"Highlighting", &clSettings::highlighting},
+    {"SmartHint", &clSettings::smartHint},
 };
 
 constexpr DwordValue kDwordValues[] = {

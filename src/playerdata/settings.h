@@ -94,12 +94,11 @@ class clSettings : public clDisplayOptions {
   uint32_t highlightColour = Rgb(255, 0, 0);
   bool dynamicShading = true;
   int32_t gridSize = 0;
+  // The matching game's smart hint: hints offer only pairs that keep the
+  // game winnable. Off for a new player.
+  bool smartHint = false;
 
   // ---- Run-time fields, never stored under these names.
-  // The matching game's smart hint: hints offer only pairs that keep the
-  // game winnable. For the session only: the player's stored values are a
-  // fixed table.
-  bool smartHint = false;
   bool returnToEditor = false;
   bool usesMatchingTiles = false;
   int32_t gameNumber = 0;

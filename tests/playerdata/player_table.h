@@ -18,7 +18,7 @@ inline const std::map<std::string, uint32_t> kPlayerDwords = {
     {"online", 0},         {"timeout", 15},      {"guaranteed", 1},    {"Shading", 1},
     {"DynamicShading", 1}, {"BlockShading", 0},  {"FreeShading", 0},   {"Highlighting", 0},
     {"ShadeColor", 0x404040}, {"BlockColor", 0}, {"FreeColor", 0x80FFFF}, {"HighlightColor", 0x0000FF},
-    {"gridsize", 0},
+    {"gridsize", 0},       {"SmartHint", 0},
 };
 inline const std::map<std::string, std::string> kPlayerTexts = {
     {"tiles", "tsln.tiles"}, {"normal", "tsln.tiles"}, {"abstract", "tsln.tiles"}, {"image", "tsln.jpg"},

@@ -109,6 +109,7 @@ void ChangeEveryPlayerValue(clSettings& s) {
   s.highlightColour = Rgb(3, 3, 3);
   s.dynamicShading = false;
   s.gridSize = 2;
+  s.smartHint = true;
 }
 
 void ExpectSamePlayerValues(const clSettings& a, const clSettings& b) {
@@ -122,6 +123,7 @@ void ExpectSamePlayerValues(const clSettings& a, const clSettings& b) {
   SAME(onlineLocation); SAME(onlineEmail); SAME(timeout); SAME(guaranteed); SAME(shading); SAME(shadeColour);
   SAME(blockShading); SAME(blockColour); SAME(freeShading); SAME(freeColour); SAME(highlighting);
   SAME(highlightColour); SAME(dynamicShading); SAME(gridSize);
+  SAME(smartHint);
 #undef SAME
 }
 
