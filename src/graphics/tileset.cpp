@@ -43,6 +43,11 @@ void Extrude(const clImage& cell, int32_t depth, clImage& body) {
 }  // namespace
 
 void clTileSet::Free() {
+  Clear();
+  spare_.reset();
+}
+
+void clTileSet::Clear() {
   tiles_.clear();
   rotatedTiles_.clear();
   bitmap_.Free();
@@ -110,17 +115,36 @@ void clTileSet::AllocateTiles(std::vector<clImage>& tiles, int32_t w, int32_t h)
   }
 }
 
+bool clTileSet::Holds(const std::string& path, int k) const {
+  return IsLoaded() && !loadedCustom_ && loadedPath_ == path && loadedSize_ == k;
+}
+
 bool clTileSet::Load(const std::string& path, int k) {
-  if (IsLoaded() && !loadedCustom_ && loadedPath_ == path && loadedSize_ == k) return true;
-  Free();
+  if (Holds(path, k)) return true;
+  std::unique_ptr<clTileSet> spare = std::move(spare_);
+  if (spare && spare->Holds(path, k)) {
+    clTileSet current(std::move(*this));
+    *this = std::move(*spare);
+    *spare = std::move(current);
+    spare_ = std::move(spare);
+    return true;
+  }
+  if (IsLoaded() && !loadedCustom_ && loadedPath_ == path) {
+    if (!spare) spare = std::make_unique<clTileSet>();
+    *spare = std::move(*this);
+  } else {
+    spare.reset();
+  }
+  Clear();
   error_ = nullptr;
   try {
     LoadOrdinary(path, k);
     Remember(path, k, false);
+    spare_ = std::move(spare);
     return true;
   } catch (const clContextError& e) {
     error_ = e.text;
-    Free();
+    Clear();
     return false;
   }
 }

@@ -3,6 +3,7 @@
 // the places of the face pictures and a BMP holding pictures and tile bodies.
 // Relative paths are taken in the current folder (the program's data folder).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,13 +91,16 @@ class clTileSet {
   clTileSet& operator=(clTileSet&&) = default;
 
   // TILE chunk k of an ordinary set. A repeat of the last successful load
-  // returns true without reading anything. The header and the bitmap are
+  // returns true without reading anything, and so does going back to the
+  // size of the same set held before it (a window being laid out swings
+  // between two sizes). A failure lets both go. The header and the bitmap are
   // read and checked here; the face tiles are composited at the first call
   // of Tile or RotatedTile, since a screen without a board never draws them.
   bool Load(const std::string& path, int k);
   // Size k of a "[custom]" set made from a picture: 0 the picture's own
   // cells, 1 and up the sizes of the blank set (blankPath).
   bool LoadCustom(const std::string& picturePath, int k, const std::string& blankPath = kBlankTileSet);
+  // Lets the set and the size held beside it go.
   void Free();
 
   // The upright tile of face f (W+DX) x (H+DY), or null when f is out of
@@ -133,6 +137,8 @@ class clTileSet {
   void BuildTileImages(const clImage& picture, const clImage& blankBitmap);
   void AllocateTiles(std::vector<clImage>& tiles, int32_t w, int32_t h) const;
   void Remember(const std::string& path, int k, bool custom);
+  void Clear();
+  bool Holds(const std::string& path, int k) const;
 
   TileSetHeader header_;
   int32_t tileCount_ = 0;
@@ -148,6 +154,8 @@ class clTileSet {
   int loadedSize_ = -1;
   bool loadedCustom_ = false;
   mutable const char* error_ = nullptr;
+  // The size of the same set loaded before this one.
+  std::unique_ptr<clTileSet> spare_;
 };
 
 // Glyphs of one size from a SYMB chunk: views into one decoded bitmap.

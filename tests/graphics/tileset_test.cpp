@@ -311,6 +311,48 @@ TEST_F(TileSetTest, FacesAreMadeAtFirstUseFromTheLoadedBitmap) {
   EXPECT_EQ(set.Tile(0), nullptr);
 }
 
+// A window being laid out swings between two sizes: going back to the size
+// held before reads nothing, three sizes or another set read again, and a
+// failure lets both go.
+TEST_F(TileSetTest, GoingBackToTheSizeHeldBeforeReadsNothing) {
+  clPackageWriter w;
+  w.AddChunk(kTagTile, SmallTileChunk(42));
+  w.AddChunk(kTagTile, SmallTileChunk(43));
+  w.AddChunk(kTagTile, SmallTileChunk(44));
+  const std::string path = Save("two.tiles", w);
+  const std::string other = SmallSet("other.tiles", 45);
+  clTileSet set;
+  ASSERT_TRUE(set.Load(path, 0));
+  ASSERT_TRUE(set.Load(path, 1));
+  fs::rename(path, path + ".away");
+  for (int k : {0, 1, 0}) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(set.Load(path, k));
+    EXPECT_EQ(set.LoadedSize(), k);
+    EXPECT_EQ(set.TileCount(), 42 + k);
+    ASSERT_NE(set.Tile(41 + k), nullptr);
+    EXPECT_EQ(set.Tile(41 + k)->Pixel(4, 5), kMarker);
+  }
+  EXPECT_FALSE(set.Load(path, 2));
+  EXPECT_FALSE(set.Load(path, 0));
+  EXPECT_FALSE(set.Load(path, 1));
+  fs::rename(path + ".away", path);
+
+  ASSERT_TRUE(set.Load(path, 0));
+  ASSERT_TRUE(set.Load(path, 1));
+  ASSERT_TRUE(set.Load(path, 2));
+  ASSERT_TRUE(set.Load(other, 0));
+  fs::rename(path, path + ".away");
+  EXPECT_FALSE(set.Load(path, 2));  // another set came between
+  fs::rename(path + ".away", path);
+  ASSERT_TRUE(set.Load(path, 0));
+  ASSERT_TRUE(set.Load(path, 1));
+  set.Free();
+  fs::remove(path);
+  EXPECT_FALSE(set.Load(path, 0));
+  EXPECT_FALSE(set.IsLoaded());
+}
+
 // ---------------------------------------------------------------- custom sets
 
 class CustomSetTest : public TileSetTest {
