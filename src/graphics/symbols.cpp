@@ -4,12 +4,17 @@
 #include "kestlib/context.h"
 
 void clSymbols::Free() {
+  Clear();
+  sizes_.Clear();
+  spare_.reset();
+}
+
+void clSymbols::Clear() {
   glyphs_.clear();
   bitmap_.Free();
   header_ = {};
   loadedPath_.clear();
   loadedSize_ = -1;
-  sizes_.Clear();
 }
 
 const clImage* clSymbols::Glyph(int i) const {
@@ -55,14 +60,33 @@ bool clSymbols::LoadFor(const std::string& path, int32_t width, int32_t height) 
     if (!open || !ReadSizes(chunk, path)) sizes_.Clear();
   }
   const int k = !path.empty() && sizes_.path == path ? ChooseSymbolSize(sizes_, width, height) : 0;
-  if (!glyphs_.empty() && loadedPath_ == path && loadedSize_ == k) return true;
-  clTileSetInfo keep = std::move(sizes_);
-  Free();
-  sizes_ = std::move(keep);
+  if (Holds(path, k)) return true;
+  std::unique_ptr<clSymbols> spare = std::move(spare_);
+  if (spare && spare->Holds(path, k)) {
+    // Only the glyphs change places; the sizes stay with this object.
+    std::swap(glyphs_, spare->glyphs_);
+    std::swap(bitmap_, spare->bitmap_);
+    std::swap(header_, spare->header_);
+    std::swap(loadedSize_, spare->loadedSize_);
+    spare_ = std::move(spare);
+    return true;
+  }
+  if (!glyphs_.empty() && loadedPath_ == path) {
+    if (!spare) spare = std::make_unique<clSymbols>();
+    spare->glyphs_ = std::move(glyphs_);
+    spare->bitmap_ = std::move(bitmap_);
+    spare->header_ = header_;
+    spare->loadedPath_ = loadedPath_;
+    spare->loadedSize_ = loadedSize_;
+  } else {
+    spare.reset();
+  }
+  Clear();
   error_ = nullptr;
   try {
     if (!open && !chunk.Open(path)) RaiseContext("clChunk::Find");
     LoadChunk(chunk, path, k);
+    spare_ = std::move(spare);
     return true;
   } catch (const clContextError& e) {
     error_ = e.text;

@@ -169,8 +169,8 @@ class clSymbols {
 
   bool Load(const std::string& path, int k);
   // The size ChooseSymbolSize picks for tiles of W x H. The file's sizes are
-  // read once per path and the file is opened only when that size is not
-  // the one already loaded.
+  // read once per path and the file is opened only when that size is
+  // neither the one loaded nor the one loaded before it.
   bool LoadFor(const std::string& path, int32_t width, int32_t height);
   void Free();
   const clImage* Glyph(int i) const;
@@ -184,10 +184,13 @@ class clSymbols {
  private:
   void LoadChunk(clChunk& chunk, const std::string& path, int k);
   bool ReadSizes(clChunk& chunk, const std::string& path);
+  void Clear();
+  bool Holds(const std::string& path, int k) const { return !glyphs_.empty() && loadedPath_ == path && loadedSize_ == k; }
 
   SymbolHeader header_;
   clImage bitmap_;
   clTileSetInfo sizes_;  // the symbol sizes of sizes_.path
+  std::unique_ptr<clSymbols> spare_;  // the size of the same file loaded before
   std::vector<clImage> glyphs_;
   std::string loadedPath_;
   int loadedSize_ = -1;

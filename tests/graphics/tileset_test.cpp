@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <tuple>
 #include <sys/stat.h>
 
 #include "graphics/packagewriter.h"
@@ -605,6 +606,17 @@ TEST_F(TileSetTest, SymbolsForATileSizeReadTheFileOnce) {
   fs::rename(path + ".gone", path);
   EXPECT_TRUE(LoadSymbolsFor(symbols, 3, 3, path));
   EXPECT_EQ(symbols.LoadedSize(), 0);
+  // Going back and forth between two sizes reads nothing.
+  ASSERT_TRUE(LoadSymbolsFor(symbols, 6, 8, path));
+  fs::rename(path, path + ".gone");
+  for (const auto& [w, h, k] : {std::tuple{3, 3, 0}, std::tuple{6, 8, 1}, std::tuple{3, 3, 0}}) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(LoadSymbolsFor(symbols, w, h, path));
+    EXPECT_EQ(symbols.LoadedSize(), k);
+    EXPECT_EQ(symbols.GlyphWidth(), k == 0 ? 2 : 4);
+    EXPECT_EQ(symbols.Glyph(0)->Pixel(1, 1), kMarker);
+  }
+  fs::rename(path + ".gone", path);
   // A file that is not a package loads nothing and says so.
   std::ofstream(dir_ / "bad.symbol") << "not a package";
   EXPECT_FALSE(LoadSymbolsFor(symbols, 6, 8, (dir_ / "bad.symbol").string()));
