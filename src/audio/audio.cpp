@@ -60,8 +60,8 @@ void clAudio::Destroy() {
   ReleaseStartup();
 }
 
-// A sound file is a few dozen kilobytes: reading and handing it over at its
-// first play takes well under a millisecond.
+// An effect is tens of kilobytes, read and handed over at its first play; a
+// missing one is noted once, not looked for at every play.
 bool clAudio::Ready(std::size_t index) {
   if (index >= slots_.size() || !initialized_ || !player_) return false;
   if (states_[index] == clSlotState::kUnread) {
