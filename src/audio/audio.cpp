@@ -37,11 +37,9 @@ clAudio::~clAudio() { Destroy(); }
 bool clAudio::Initialize(const bool* soundsOption, const std::string& folder) {
   if (!player_) player_ = MakeSoundPlayer();
   option_ = soundsOption;
-  for (int i = 0; i < kSlotCount; ++i) {
-    auto& slot = slots_[static_cast<std::size_t>(i)];
-    slot = ReadSound(InFolder(folder, kFiles[static_cast<std::size_t>(i)]));
-    if (slot) player_->Load(i, slot->Data(), static_cast<std::size_t>(slot->Size()));
-  }
+  folder_ = folder;
+  states_.fill(clSlotState::kUnread);
+  initialized_ = true;
   if (Enabled()) {
     startup_ = ReadSound(InFolder(folder, kStartupFile));
     if (startup_ && player_->Load(kStartupId, startup_->Data(), static_cast<std::size_t>(startup_->Size()))) {
@@ -52,6 +50,7 @@ bool clAudio::Initialize(const bool* soundsOption, const std::string& folder) {
 }
 
 void clAudio::Destroy() {
+  initialized_ = false;
   if (!player_) return;
   player_->Stop();
   for (int i = 0; i < kSlotCount; ++i) {
@@ -59,6 +58,19 @@ void clAudio::Destroy() {
     slots_[static_cast<std::size_t>(i)].reset();
   }
   ReleaseStartup();
+}
+
+// An effect is tens of kilobytes, read and handed over at its first play; a
+// missing one is noted once, not looked for at every play.
+bool clAudio::Ready(std::size_t index) {
+  if (index >= slots_.size() || !initialized_ || !player_) return false;
+  if (states_[index] == clSlotState::kUnread) {
+    auto& slot = slots_[index];
+    slot = ReadSound(InFolder(folder_, kFiles[index]));
+    if (slot) player_->Load(static_cast<int>(index), slot->Data(), static_cast<std::size_t>(slot->Size()));
+    states_[index] = slot ? clSlotState::kReady : clSlotState::kMissing;
+  }
+  return states_[index] == clSlotState::kReady;
 }
 
 void clAudio::ReleaseStartup() {
@@ -69,13 +81,10 @@ void clAudio::ReleaseStartup() {
 
 void clAudio::Play(clSound sound) {
   const auto index = static_cast<std::size_t>(sound);
-  if (!Enabled() || !player_ || index >= slots_.size() || !slots_[index]) return;
+  if (!Enabled() || !Ready(index)) return;
   player_->Play(static_cast<int>(index));
   // The new sound has cut the start-up sound off: it is not needed again.
   ReleaseStartup();
 }
 
-bool clAudio::IsLoaded(clSound sound) const {
-  const auto index = static_cast<std::size_t>(sound);
-  return index < slots_.size() && slots_[index] != nullptr;
-}
+bool clAudio::IsLoaded(clSound sound) { return Ready(static_cast<std::size_t>(sound)); }

@@ -1,6 +1,7 @@
 #pragma once
-// The program's eleven sound effects, read once and played from memory when
-// a game event asks for them and the player's sound option is on.
+// The program's eleven sound effects, each read at its first play (start-up
+// does not wait for them) and then played from memory when a game event
+// asks for it and the player's sound option is on.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -40,10 +41,11 @@ class clAudio {
   clAudio(const clAudio&) = delete;
   clAudio& operator=(const clAudio&) = delete;
 
-  // Reads the eleven files from `folder` (the current folder when empty) and
-  // plays the start-up sound when `soundsOption` is on. A missing file only
-  // silences its own event. The option is read again at every play, so
-  // switching it takes effect at once. Always true.
+  // Takes the eleven files from `folder` (the current folder when empty),
+  // each read when first played, and plays the start-up sound when
+  // `soundsOption` is on. A missing file only silences its own event. The
+  // option is read again at every play, so switching it takes effect at
+  // once. Always true.
   bool Initialize(const bool* soundsOption, const std::string& folder = "");
   void Destroy();
 
@@ -60,14 +62,20 @@ class clAudio {
   void PlayLoss() { Play(clSound::kLoss); }
   void PlayStuck() { Play(clSound::kStuck); }
 
-  bool IsLoaded(clSound sound) const;
+  // Whether the sound is in memory, read now when it was not yet tried.
+  bool IsLoaded(clSound sound);
 
  private:
+  enum class clSlotState : uint8_t { kUnread, kReady, kMissing };
   bool Enabled() const { return option_ && *option_; }
+  bool Ready(std::size_t index);
   void ReleaseStartup();
 
   std::unique_ptr<clSoundPlayer> player_;
   std::array<std::unique_ptr<clMemory>, kSlotCount> slots_;
+  std::array<clSlotState, kSlotCount> states_{};
+  std::string folder_;
+  bool initialized_ = false;
   // The start-up sound lives only while it may still be playing.
   std::unique_ptr<clMemory> startup_;
   const bool* option_ = nullptr;

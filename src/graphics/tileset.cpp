@@ -43,8 +43,16 @@ void Extrude(const clImage& cell, int32_t depth, clImage& body) {
 }  // namespace
 
 void clTileSet::Free() {
+  Clear();
+  spare_.reset();
+}
+
+void clTileSet::Clear() {
   tiles_.clear();
   rotatedTiles_.clear();
+  bitmap_.Free();
+  pairs_.clear();
+  facesPending_ = false;
   front_.Free();
   back_.Free();
   rotatedFront_.Free();
@@ -57,11 +65,41 @@ void clTileSet::Free() {
 }
 
 const clImage* clTileSet::Tile(TileFace f) const {
+  if (!MakeFaces()) return nullptr;
   return f >= 0 && f < static_cast<int32_t>(tiles_.size()) ? &tiles_[f] : nullptr;
 }
 
 const clImage* clTileSet::RotatedTile(TileFace f) const {
+  if (!MakeFaces()) return nullptr;
   return f >= 0 && f < static_cast<int32_t>(rotatedTiles_.size()) ? &rotatedTiles_[f] : nullptr;
+}
+
+bool clTileSet::MakeFaces() const {
+  if (!facesPending_) return true;
+  facesPending_ = false;
+  const char* failed = nullptr;
+  try {
+    CreateTileImages(bitmap_, pairs_);
+  } catch (const clContextError&) {
+    failed = "clTileSet::CreateTileImages";
+  }
+  if (!failed) {
+    try {
+      CreateRotatedTiles(bitmap_, pairs_);
+    } catch (const clContextError&) {
+      failed = "clTileSet::CreateRotatedTiles";
+    }
+  }
+  bitmap_.Free();
+  pairs_.clear();
+  pairs_.shrink_to_fit();
+  if (failed) {
+    error_ = failed;
+    tiles_.clear();
+    rotatedTiles_.clear();
+    return false;
+  }
+  return true;
 }
 
 void clTileSet::Remember(const std::string& path, int k, bool custom) {
@@ -70,24 +108,43 @@ void clTileSet::Remember(const std::string& path, int k, bool custom) {
   loadedCustom_ = custom;
 }
 
-void clTileSet::AllocateTiles(std::vector<clImage>& tiles, int32_t w, int32_t h) {
+void clTileSet::AllocateTiles(std::vector<clImage>& tiles, int32_t w, int32_t h) const {
   tiles.resize(static_cast<size_t>(tileCount_));
   for (clImage& tile : tiles) {
     if (!tile.CreateImage(w, h)) RaiseContext("clImage::CreateImage");
   }
 }
 
+bool clTileSet::Holds(const std::string& path, int k) const {
+  return IsLoaded() && !loadedCustom_ && loadedPath_ == path && loadedSize_ == k;
+}
+
 bool clTileSet::Load(const std::string& path, int k) {
-  if (IsLoaded() && !loadedCustom_ && loadedPath_ == path && loadedSize_ == k) return true;
-  Free();
+  if (Holds(path, k)) return true;
+  std::unique_ptr<clTileSet> spare = std::move(spare_);
+  if (spare && spare->Holds(path, k)) {
+    clTileSet current(std::move(*this));
+    *this = std::move(*spare);
+    *spare = std::move(current);
+    spare_ = std::move(spare);
+    return true;
+  }
+  if (IsLoaded() && !loadedCustom_ && loadedPath_ == path) {
+    if (!spare) spare = std::make_unique<clTileSet>();
+    *spare = std::move(*this);
+  } else {
+    spare.reset();
+  }
+  Clear();
   error_ = nullptr;
   try {
     LoadOrdinary(path, k);
     Remember(path, k, false);
+    spare_ = std::move(spare);
     return true;
   } catch (const clContextError& e) {
     error_ = e.text;
-    Free();
+    Clear();
     return false;
   }
 }
@@ -98,30 +155,33 @@ void clTileSet::LoadOrdinary(const std::string& path, int k) {
   std::vector<int32_t> pairs;
   tileio::ReadHeader(chunk, header_, pairs, "clTileSet::ReadHeader");
   if (header_.faceCount < kMinimumFaces) RaiseContext("clTileSet::Load");
-  clImage bitmap;
-  if (!bitmap.LoadImage(chunk.ReadRest())) RaiseContext("clTileSet::ReadBitmap");
+  if (!bitmap_.LoadImage(chunk.ReadRest())) RaiseContext("clTileSet::ReadBitmap");
   tileCount_ = header_.faceCount;
   CheckTileSize(header_.width + header_.depthX, header_.height + header_.depthY, tileCount_);
   try {
-    CreateTileImages(bitmap, pairs);
+    CutBodies(bitmap_);
   } catch (const clContextError&) {
     RaiseContext("clTileSet::CreateTileImages");
   }
-  try {
-    CreateRotatedTiles(bitmap, pairs);
-  } catch (const clContextError&) {
-    RaiseContext("clTileSet::CreateRotatedTiles");
-  }
+  pairs_ = std::move(pairs);
+  facesPending_ = true;
 }
 
-void clTileSet::CreateTileImages(const clImage& bitmap, const std::vector<int32_t>& pairs) {
+// The bodies come first: shades and overlays are made from them as soon as
+// a set is chosen.
+void clTileSet::CutBodies(const clImage& bitmap) {
   const TileSetHeader& h = header_;
   const int32_t w = h.width + h.depthX, ht = h.height + h.depthY;
-  AllocateTiles(tiles_, w, ht);
   CutOut(bitmap, h.bodyX, h.bodyY, w, ht, front_);
   CutOut(bitmap, h.backX, h.backY, w, ht, back_);
   CutOut(bitmap, h.rotBodyX, h.rotBodyY, ht, w, rotatedFront_);
   CutOut(bitmap, h.rotBackX, h.rotBackY, ht, w, rotatedBack_);
+}
+
+void clTileSet::CreateTileImages(const clImage& bitmap, const std::vector<int32_t>& pairs) const {
+  const TileSetHeader& h = header_;
+  const int32_t w = h.width + h.depthX, ht = h.height + h.depthY;
+  AllocateTiles(tiles_, w, ht);
   for (int32_t f = 0; f < tileCount_; ++f) {
     const clRect picture = clRect::Sized(pairs[2 * f], pairs[2 * f + 1], h.pictureWidth, h.pictureHeight);
     tiles_[f].Copy(front_, 0, 0);
@@ -129,7 +189,7 @@ void clTileSet::CreateTileImages(const clImage& bitmap, const std::vector<int32_
   }
 }
 
-void clTileSet::CreateRotatedTiles(const clImage& bitmap, const std::vector<int32_t>& pairs) {
+void clTileSet::CreateRotatedTiles(const clImage& bitmap, const std::vector<int32_t>& pairs) const {
   const TileSetHeader& h = header_;
   AllocateTiles(rotatedTiles_, h.height + h.depthY, h.width + h.depthX);
   clImage picture, turned;

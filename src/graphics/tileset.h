@@ -3,6 +3,7 @@
 // the places of the face pictures and a BMP holding pictures and tile bodies.
 // Relative paths are taken in the current folder (the program's data folder).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,14 +91,20 @@ class clTileSet {
   clTileSet& operator=(clTileSet&&) = default;
 
   // TILE chunk k of an ordinary set. A repeat of the last successful load
-  // returns true without reading anything.
+  // returns true without reading anything, and so does going back to the
+  // size of the same set held before it (a window being laid out swings
+  // between two sizes). A failure lets both go. The header and the bitmap are
+  // read and checked here; the face tiles are composited at the first call
+  // of Tile or RotatedTile, since a screen without a board never draws them.
   bool Load(const std::string& path, int k);
   // Size k of a "[custom]" set made from a picture: 0 the picture's own
   // cells, 1 and up the sizes of the blank set (blankPath).
   bool LoadCustom(const std::string& picturePath, int k, const std::string& blankPath = kBlankTileSet);
+  // Lets the set and the size held beside it go.
   void Free();
 
-  // The upright tile of face f (W+DX) x (H+DY), or null when f is out of range.
+  // The upright tile of face f (W+DX) x (H+DY), or null when f is out of
+  // range or the faces could not be made (Error says why).
   const clImage* Tile(TileFace f) const;
   // The rotated tile (H+DY) x (W+DX); null for "[custom]" sets.
   const clImage* RotatedTile(TileFace f) const;
@@ -122,21 +129,33 @@ class clTileSet {
  private:
   void LoadOrdinary(const std::string& path, int k);
   void LoadPicture(const std::string& picturePath, int k, const std::string& blankPath);
-  void CreateTileImages(const clImage& bitmap, const std::vector<int32_t>& pairs);
-  void CreateRotatedTiles(const clImage& bitmap, const std::vector<int32_t>& pairs);
+  void CutBodies(const clImage& bitmap);
+  // Composites the faces of an ordinary set from the kept bitmap, once.
+  bool MakeFaces() const;
+  void CreateTileImages(const clImage& bitmap, const std::vector<int32_t>& pairs) const;
+  void CreateRotatedTiles(const clImage& bitmap, const std::vector<int32_t>& pairs) const;
   void BuildTileImages(const clImage& picture, const clImage& blankBitmap);
-  void AllocateTiles(std::vector<clImage>& tiles, int32_t w, int32_t h);
+  void AllocateTiles(std::vector<clImage>& tiles, int32_t w, int32_t h) const;
   void Remember(const std::string& path, int k, bool custom);
+  void Clear();
+  bool Holds(const std::string& path, int k) const;
 
   TileSetHeader header_;
   int32_t tileCount_ = 0;
-  std::vector<clImage> tiles_;
-  std::vector<clImage> rotatedTiles_;
+  // Made on first use (see MakeFaces); the bitmap and the picture places
+  // are held until then.
+  mutable std::vector<clImage> tiles_;
+  mutable std::vector<clImage> rotatedTiles_;
+  mutable clImage bitmap_;
+  mutable std::vector<int32_t> pairs_;
+  mutable bool facesPending_ = false;
   clImage front_, back_, rotatedFront_, rotatedBack_;
   std::string loadedPath_;
   int loadedSize_ = -1;
   bool loadedCustom_ = false;
-  const char* error_ = nullptr;
+  mutable const char* error_ = nullptr;
+  // The size of the same set loaded before this one.
+  std::unique_ptr<clTileSet> spare_;
 };
 
 // Glyphs of one size from a SYMB chunk: views into one decoded bitmap.
@@ -149,6 +168,10 @@ class clSymbols {
   clSymbols& operator=(clSymbols&&) = default;
 
   bool Load(const std::string& path, int k);
+  // The size ChooseSymbolSize picks for tiles of W x H. The file's sizes are
+  // read once per path and the file is opened only when that size is
+  // neither the one loaded nor the one loaded before it.
+  bool LoadFor(const std::string& path, int32_t width, int32_t height);
   void Free();
   const clImage* Glyph(int i) const;
   int32_t Count() const { return static_cast<int32_t>(glyphs_.size()); }
@@ -159,8 +182,15 @@ class clSymbols {
   const char* Error() const { return error_; }
 
  private:
+  void LoadChunk(clChunk& chunk, const std::string& path, int k);
+  bool ReadSizes(clChunk& chunk, const std::string& path);
+  void Clear();
+  bool Holds(const std::string& path, int k) const { return !glyphs_.empty() && loadedPath_ == path && loadedSize_ == k; }
+
   SymbolHeader header_;
   clImage bitmap_;
+  clTileSetInfo sizes_;  // the symbol sizes of sizes_.path
+  std::unique_ptr<clSymbols> spare_;  // the size of the same file loaded before
   std::vector<clImage> glyphs_;
   std::string loadedPath_;
   int loadedSize_ = -1;

@@ -104,11 +104,13 @@ bool clTileSetInfo::Read(const std::string& p) {
 bool clTileSetInfo::FromPicture(const std::string& picturePath, const clTileSetInfo& blankInfo) {
   Clear();
   if (blankInfo.sizes.empty()) return false;
-  clImage picture;
-  // Only the size is wanted; a picture that does not decode is skipped quietly.
-  if (!picture.DecodeFile(picturePath)) return false;
-  const int32_t cellWidth = picture.Width() / tileio::kGridColumns;
-  const int32_t cellHeight = picture.Height() / tileio::kGridRows;
+  // Only the size is wanted, so only the header is read; a picture without
+  // a readable header is skipped quietly, one damaged further on is told
+  // when it is chosen.
+  int32_t pictureWidth = 0, pictureHeight = 0;
+  if (!tileio::PictureSize(picturePath, pictureWidth, pictureHeight)) return false;
+  const int32_t cellWidth = pictureWidth / tileio::kGridColumns;
+  const int32_t cellHeight = pictureHeight / tileio::kGridRows;
   if (cellWidth < 1 || cellHeight < 1) return false;
   path = kest::Truncate(picturePath, kest::kPathCapacity);
   description = kest::Truncate(FileName(picturePath) + " [custom]", kNameCapacity);

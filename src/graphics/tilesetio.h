@@ -1,6 +1,7 @@
 #pragma once
 // Reading the numbers of TILE and SYMB chunks (inside the graphics library).
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "graphics/tileset.h"
@@ -30,5 +31,9 @@ bool ReadPairs(clChunk& chunk, int32_t count, std::vector<int32_t>& pairs);
 void ReadHeader(clChunk& chunk, TileSetHeader& header, std::vector<int32_t>& pairs, const char* context);
 // Column and row of face f in a "[custom]" picture (42: the blank tile).
 void GridCell(int32_t face, int32_t& column, int32_t& row);
+// The width and height a picture file declares, from its first bytes only:
+// PNG and JPEG by the extension (as the decoder picks them), else or when
+// those fail a BMP. False when no header of those kinds reads.
+bool PictureSize(const std::string& path, int32_t& width, int32_t& height);
 
 }  // namespace tileio

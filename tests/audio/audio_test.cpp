@@ -113,7 +113,48 @@ TEST_F(AudioTest, TheStartupSoundIsLetGoOnceCutOff) {
   EXPECT_EQ(log_.loaded.count(clAudio::kStartupId), 1u);
   audio->PlayShuffle();
   EXPECT_EQ(log_.loaded.count(clAudio::kStartupId), 0u);
-  EXPECT_EQ(log_.loaded.size(), static_cast<std::size_t>(clAudio::kSlotCount));
+  EXPECT_EQ(log_.loaded.count(static_cast<int>(clSound::kShuffle)), 1u);
+}
+
+// Start-up hands over only the start-up sound; each effect is read at its
+// first play, plays at once, and is kept: a file that changes or goes away
+// afterwards changes nothing, one missing at the first play stays silent.
+TEST_F(AudioTest, EffectsAreReadAtTheirFirstPlayAndKept) {
+  bool sounds = true;
+  auto audio = Start(&sounds);
+  EXPECT_EQ(log_.loaded.size(), 1u);
+  EXPECT_EQ(log_.loaded.count(clAudio::kStartupId), 1u);
+
+  fs::remove(folder_ / "sounds/stuck.wav");
+  audio->PlayVictory();
+  ASSERT_EQ(log_.played.size(), 2u);
+  EXPECT_EQ(log_.played.back(), Marked(7));
+  testing_support::WriteBytes(folder_ / "sounds/victory.wav", Marked(99));
+  fs::remove(folder_ / "sounds/tile.wav");
+  audio->PlayVictory();
+  EXPECT_EQ(log_.played.back(), Marked(7));
+
+  audio->PlayStuck();
+  EXPECT_EQ(log_.played.size(), 3u);
+  testing_support::WriteBytes(folder_ / "sounds/stuck.wav", Marked(10));
+  audio->PlayStuck();  // its absence was noted once, not looked up at every play
+  EXPECT_EQ(log_.played.size(), 3u);
+  audio->PlayTile();
+  EXPECT_EQ(log_.played.size(), 3u);
+  EXPECT_EQ(log_.loaded.size(), 1u);  // victory; the start-up sound was let go
+}
+
+// With sounds off nothing is read, so switching them on later still finds
+// every file.
+TEST_F(AudioTest, SoundsSwitchedOnLaterAreReadThen) {
+  bool sounds = false;
+  auto audio = Start(&sounds);
+  audio->PlayRemove();
+  EXPECT_TRUE(log_.loaded.empty());
+  sounds = true;
+  audio->PlayRemove();
+  ASSERT_EQ(log_.played.size(), 1u);
+  EXPECT_EQ(log_.played[0], Marked(5));
 }
 
 TEST_F(AudioTest, DestroyStopsThePlayingSoundAndReleasesTheSlots) {

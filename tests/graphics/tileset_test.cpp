@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <tuple>
 #include <sys/stat.h>
 
 #include "graphics/packagewriter.h"
@@ -289,6 +293,67 @@ TEST_F(TileSetTest, RepeatedLoadsOfTheSameSizeReadNothing) {
   EXPECT_TRUE(set.Load(path, 0));
 }
 
+// Faces are composited at their first use, from the bitmap read at the load:
+// the file may be gone by then, and a reload of another size in between
+// gives that size's faces.
+TEST_F(TileSetTest, FacesAreMadeAtFirstUseFromTheLoadedBitmap) {
+  clTileSet set;
+  const std::string path = SmallSet("late.tiles", 43);
+  ASSERT_TRUE(set.Load(path, 0));
+  EXPECT_EQ(set.Front().Pixel(0, 0), kBody);
+  fs::remove(path);
+  const clImage* tile = set.Tile(42);
+  ASSERT_NE(tile, nullptr);
+  EXPECT_EQ(tile->Pixel(1 + 3, 1 + 4), kMarker);
+  ASSERT_NE(set.RotatedTile(42), nullptr);
+  EXPECT_EQ(set.Tile(42), tile);  // made once
+  EXPECT_EQ(set.Tile(43), nullptr);
+  set.Free();
+  EXPECT_EQ(set.Tile(0), nullptr);
+}
+
+// A window being laid out swings between two sizes: going back to the size
+// held before reads nothing, three sizes or another set read again, and a
+// failure lets both go.
+TEST_F(TileSetTest, GoingBackToTheSizeHeldBeforeReadsNothing) {
+  clPackageWriter w;
+  w.AddChunk(kTagTile, SmallTileChunk(42));
+  w.AddChunk(kTagTile, SmallTileChunk(43));
+  w.AddChunk(kTagTile, SmallTileChunk(44));
+  const std::string path = Save("two.tiles", w);
+  const std::string other = SmallSet("other.tiles", 45);
+  clTileSet set;
+  ASSERT_TRUE(set.Load(path, 0));
+  ASSERT_TRUE(set.Load(path, 1));
+  fs::rename(path, path + ".away");
+  for (int k : {0, 1, 0}) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(set.Load(path, k));
+    EXPECT_EQ(set.LoadedSize(), k);
+    EXPECT_EQ(set.TileCount(), 42 + k);
+    ASSERT_NE(set.Tile(41 + k), nullptr);
+    EXPECT_EQ(set.Tile(41 + k)->Pixel(4, 5), kMarker);
+  }
+  EXPECT_FALSE(set.Load(path, 2));
+  EXPECT_FALSE(set.Load(path, 0));
+  EXPECT_FALSE(set.Load(path, 1));
+  fs::rename(path + ".away", path);
+
+  ASSERT_TRUE(set.Load(path, 0));
+  ASSERT_TRUE(set.Load(path, 1));
+  ASSERT_TRUE(set.Load(path, 2));
+  ASSERT_TRUE(set.Load(other, 0));
+  fs::rename(path, path + ".away");
+  EXPECT_FALSE(set.Load(path, 2));  // another set came between
+  fs::rename(path + ".away", path);
+  ASSERT_TRUE(set.Load(path, 0));
+  ASSERT_TRUE(set.Load(path, 1));
+  set.Free();
+  fs::remove(path);
+  EXPECT_FALSE(set.Load(path, 0));
+  EXPECT_FALSE(set.IsLoaded());
+}
+
 // ---------------------------------------------------------------- custom sets
 
 class CustomSetTest : public TileSetTest {
@@ -446,6 +511,116 @@ TEST_F(TileSetTest, SymbolsAreViewsIntoOneBitmap) {
   EXPECT_STREQ(symbols.Error(), "clSymbols::CreateSymbols");
   EXPECT_FALSE(symbols.Load(badPath, 2));
   EXPECT_STREQ(symbols.Error(), "clChunk::ReadNumber");
+}
+
+// The listing reads only a picture's header. Every kind of picture the
+// decoder takes must give the cells the decoded picture has; a picture
+// whose header does not read is not listed, and one damaged past its
+// header is listed but refused, with a reason, when it is loaded.
+TEST_F(CustomSetTest, HeaderSizesMatchTheDecodedPictures) {
+  clTileSetInfo blank;
+  ASSERT_TRUE(blank.Read(Blank()));
+  const auto grey = [](int x, int y) -> std::vector<uint16_t> { return {static_cast<uint16_t>((x + y) % 256)}; };
+  const auto colour = [](int x, int y) { return static_cast<uint32_t>(x * 3 + y); };
+  std::vector<uint8_t> row24(193 * 3, 7), row8(91, 1);
+  std::vector<uint8_t> topDown = pictures::Bmp(91, 47, 8, std::vector<uint8_t>(1024, 0), std::vector<std::vector<uint8_t>>(47, row8));
+  // Rows stored top-down (a negative height) are not decoded.
+  const int32_t negative = -47;
+  std::memcpy(topDown.data() + 22, &negative, 4);
+  std::vector<uint8_t> shortRows = pictures::Bmp(91, 47, 8, std::vector<uint8_t>(1024, 0), std::vector<std::vector<uint8_t>>(47, row8));
+  shortRows.resize(shortRows.size() - 10);
+
+  struct Case {
+    const char* name;
+    std::function<bool(const std::string&)> write;
+  };
+  const Case cases[] = {
+      {"rgba.png", [&](const std::string& p) { return pictures::WritePng(p, 901, 251, {PNG_COLOR_TYPE_RGBA, 8, false, {}, {}}, [](int, int) { return std::vector<uint16_t>{1, 2, 3, 255}; }); }},
+      {"grey16-interlaced.png", [&](const std::string& p) { return pictures::WritePng(p, 95, 14, {PNG_COLOR_TYPE_GRAY, 16, true, {}, {}}, grey); }},
+      {"plain.jpg", [&](const std::string& p) { return pictures::WriteJpeg(p, 452, 133, false, false, colour); }},
+      {"progressive.JPEG", [&](const std::string& p) { return pictures::WriteJpeg(p, 181, 61, true, true, colour); }},
+      {"palette.bmp", [&](const std::string& p) { testing_support::WriteBytes(p, pictures::Bmp(91, 47, 8, std::vector<uint8_t>(1024, 0), std::vector<std::vector<uint8_t>>(47, row8))); return true; }},
+      {"bottom-up.bmp", [&](const std::string& p) { testing_support::WriteBytes(p, pictures::Bmp(193, 66, 24, {}, std::vector<std::vector<uint8_t>>(66, row24))); return true; }},
+      // A bitmap named as a PNG is still decoded, as a bitmap.
+      {"bitmap-named.png", [&](const std::string& p) { testing_support::WriteBytes(p, pictures::Bmp(193, 66, 24, {}, std::vector<std::vector<uint8_t>>(66, row24))); return true; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (dir_ / "tilesets" / c.name).string();
+    ASSERT_TRUE(c.write(path));
+    clImage decoded;
+    ASSERT_TRUE(decoded.DecodeFile(path));
+    clTileSetInfo info;
+    ASSERT_TRUE(info.FromPicture(path, blank));
+    EXPECT_EQ(info.sizes[0].width, decoded.Width() / 9);
+    EXPECT_EQ(info.sizes[0].height, decoded.Height() / 5);
+    EXPECT_EQ(info.SizeCount(), 2);
+  }
+
+  const std::string cut = (dir_ / "tilesets" / "cut.png").string();
+  ASSERT_TRUE(pictures::WritePng(cut, 900, 250, {PNG_COLOR_TYPE_RGB, 8, false, {}, {}}, [](int x, int) { return std::vector<uint16_t>{static_cast<uint16_t>(x % 256), 0, 0}; }));
+  fs::resize_file(cut, 60);
+  clTileSetInfo info;
+  ASSERT_TRUE(info.FromPicture(cut, blank));
+  clTileSet set;
+  EXPECT_FALSE(set.LoadCustom(cut, 0, (dir_ / "tilesets" / "tileset.blank").string()));
+  EXPECT_NE(set.Error(), nullptr);
+
+  const std::pair<const char*, std::vector<uint8_t>> unread[] = {
+      {"empty.png", {'B', 'M', 0, 0}}, {"text.jpg", {'B', 'M', 0, 0}}, {"top-down.bmp", topDown}, {"short-rows.bmp", shortRows}};
+  for (const auto& [name, bytes] : unread) {
+    SCOPED_TRACE(name);
+    const std::string path = (dir_ / "tilesets" / name).string();
+    testing_support::WriteBytes(path, bytes);
+    clImage decoded;
+    EXPECT_FALSE(decoded.DecodeFile(path));
+    EXPECT_FALSE(info.FromPicture(path, blank));
+  }
+  // A JPEG that names a PNG is not decoded by either, so it is not listed.
+  const std::string misnamed = (dir_ / "tilesets" / "misnamed.jpg").string();
+  fs::copy_file(dir_ / "tilesets" / "rgba.png", misnamed);
+  EXPECT_FALSE(info.FromPicture(misnamed, blank));
+}
+
+// The symbols file is opened once for its sizes and the chosen glyphs; a
+// later tile size that picks the same glyph size reads nothing at all.
+TEST_F(TileSetTest, SymbolsForATileSizeReadTheFileOnce) {
+  clImage bitmap;
+  bitmap.CreateImage(8, 4);
+  bitmap.SetPixel(1, 1, kMarker);
+  clPackageWriter w;
+  w.AddChunk(kTagSymbol, SymbolChunk({1, 2, 2}, {{0, 0}}, EncodeBmp32(bitmap)));
+  w.AddChunk(kTagSymbol, SymbolChunk({1, 4, 4}, {{0, 0}}, EncodeBmp32(bitmap)));
+  const std::string path = Save("once.symbol", w);
+  clSymbols symbols;
+  ASSERT_TRUE(LoadSymbolsFor(symbols, 6, 8, path));
+  EXPECT_EQ(symbols.LoadedSize(), 1);
+  fs::rename(path, path + ".gone");
+  EXPECT_TRUE(LoadSymbolsFor(symbols, 7, 9, path));
+  EXPECT_EQ(symbols.LoadedSize(), 1);
+  EXPECT_EQ(symbols.Glyph(0)->Pixel(1, 1), kMarker);
+  // Another glyph size is read from the file, which is gone: told.
+  EXPECT_FALSE(LoadSymbolsFor(symbols, 3, 3, path));
+  EXPECT_STREQ(symbols.Error(), "clChunk::Find");
+  EXPECT_EQ(symbols.Count(), 0);
+  fs::rename(path + ".gone", path);
+  EXPECT_TRUE(LoadSymbolsFor(symbols, 3, 3, path));
+  EXPECT_EQ(symbols.LoadedSize(), 0);
+  // Going back and forth between two sizes reads nothing.
+  ASSERT_TRUE(LoadSymbolsFor(symbols, 6, 8, path));
+  fs::rename(path, path + ".gone");
+  for (const auto& [w, h, k] : {std::tuple{3, 3, 0}, std::tuple{6, 8, 1}, std::tuple{3, 3, 0}}) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(LoadSymbolsFor(symbols, w, h, path));
+    EXPECT_EQ(symbols.LoadedSize(), k);
+    EXPECT_EQ(symbols.GlyphWidth(), k == 0 ? 2 : 4);
+    EXPECT_EQ(symbols.Glyph(0)->Pixel(1, 1), kMarker);
+  }
+  fs::rename(path + ".gone", path);
+  // A file that is not a package loads nothing and says so.
+  std::ofstream(dir_ / "bad.symbol") << "not a package";
+  EXPECT_FALSE(LoadSymbolsFor(symbols, 6, 8, (dir_ / "bad.symbol").string()));
+  EXPECT_STREQ(symbols.Error(), "clChunk::Find");
 }
 
 // ---------------------------------------------------------------- listing
