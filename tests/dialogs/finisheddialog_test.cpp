@@ -23,6 +23,8 @@ using ui_testing::WhenModal;
 
 namespace {
 
+using ui_testing::Contrast;
+
 QAbstractButton* ButtonOf(QWidget* d, int id) { return qobject_cast<QAbstractButton*>(FindControl(d, id)); }
 QLineEdit* EditOf(QWidget* d, int id) { return qobject_cast<QLineEdit*>(FindControl(d, id)); }
 
@@ -237,16 +239,6 @@ TEST_F(WithStatistics, StatisticsTabsListsSortingAndClear) {
   EXPECT_EQ(statistics.Set(kSetGuaranteed).games, 0);
   // Cleared while a climb game runs: the climb starts again.
   EXPECT_EQ(restarted, 1);
-}
-
-double Luminance(const QColor& c) {
-  const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-  const double x = Luminance(a), y = Luminance(b);
-  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
 
 // Over a main window at the top of the screen the results dialogs are

@@ -13,14 +13,7 @@
 
 namespace family_boards {
 
-inline clMove Move(int32_t id, const clLocation& from, const clLocation& to) {
-  clMove m;
-  m.isMove = true;
-  m.moveId = id;
-  m.from = from;
-  m.to = to;
-  return m;
-}
+inline clMove Move(int32_t id, const clLocation& from, const clLocation& to) { return clMove::Of(id, from, to); }
 
 // Faces by name, for readable cases.
 constexpr TileFace Circle(int rank) { return rank - 1; }

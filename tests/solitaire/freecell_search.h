@@ -17,14 +17,7 @@
 
 namespace freecell_search {
 
-inline clMove Move(int32_t id, const clLocation& from, const clLocation& to) {
-  clMove m;
-  m.isMove = true;
-  m.moveId = id;
-  m.from = from;
-  m.to = to;
-  return m;
-}
+inline clMove Move(int32_t id, const clLocation& from, const clLocation& to) { return clMove::Of(id, from, to); }
 
 // Everything that identifies a position; the order of the cells does not
 // matter.

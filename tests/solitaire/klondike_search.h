@@ -16,14 +16,7 @@
 
 namespace klondike_search {
 
-inline clMove Move(int32_t id, const clLocation& from, const clLocation& to) {
-  clMove m;
-  m.isMove = true;
-  m.moveId = id;
-  m.from = from;
-  m.to = to;
-  return m;
-}
+inline clMove Move(int32_t id, const clLocation& from, const clLocation& to) { return clMove::Of(id, from, to); }
 
 // The stock and waste tiles in the order the deals bring them to the top of
 // the waste, starting with the waste's top.

@@ -27,6 +27,8 @@ using ui_testing::WhenModal;
 
 namespace {
 
+using ui_testing::Contrast;
+
 constexpr int kTall = 9801, kWide = 9802, kSmall = 9803, kTallPage = 9804, kColoured = 9805;
 
 const bool kDialogs = [] {
@@ -110,16 +112,6 @@ TEST(DialogOnSmallScreen, ATallPropertySheetShowsInsideTheScreen) {
 }
 
 // ---- colours
-
-double Luminance(const QColor& c) {
-  const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-  const double x = Luminance(a), y = Luminance(b);
-  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
 
 QPalette DarkPalette() {
   QPalette p;
