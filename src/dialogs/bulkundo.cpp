@@ -1,6 +1,7 @@
 #include "dialogs/bulkundo.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/interface.h"
 #include "game/move.h"
@@ -59,8 +60,10 @@ void clBulkUndo::OnInit(WindowHandle dialog) {
   // A margin all round, so no tile edge meets the strip's border.
   stripWidth_ = kVisible * tileWidth_ + depthX + 2 * kMargin;
   stripHeight_ = tileHeight + depthY + 2 * kMargin;
-  // The dialog follows the strip's size and stays centred.
-  clWindow(dialog, kStrip).SetSize(stripWidth_, stripHeight_);
+  // The dialog follows the strip's size and stays centred; the display's
+  // own tiles are shown one surface pixel to a device pixel.
+  scale_ = tileSet ? 1.0 : GameDisplay().Scale();
+  clWindow(dialog, kStrip).SetSize(Logical(stripWidth_), Logical(stripHeight_));
   strip_.CreateImage(stripWidth_, stripHeight_);
 
   clScrollBar bar(dialog, kScrollBar);
@@ -75,6 +78,10 @@ void clBulkUndo::OnInit(WindowHandle dialog) {
     bar.SetPosition(first_);
   }
   DrawStrip(dialog);
+}
+
+int clBulkUndo::Logical(int pixels) const {
+  return scale_ == 1.0 ? pixels : static_cast<int>(std::ceil(pixels / scale_));
 }
 
 void clBulkUndo::DrawStrip(WindowHandle dialog) {
@@ -118,7 +125,11 @@ void clBulkUndo::Scroll(WindowHandle dialog, int code, int position) {
 bool clBulkUndo::OnMessage(WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t& result) {
   if (message == msg::kDrawItem && static_cast<int>(wParam) == kStrip && lParam) {
     const auto* item = reinterpret_cast<const clDrawItem*>(lParam);
-    PaintSurface(item->painter, strip_, QRect(0, 0, item->width, item->height));
+    if (scale_ == 1.0) {
+      PaintSurface(item->painter, strip_, QRect(0, 0, item->width, item->height));
+    } else {
+      PaintSurfaceScaled(item->painter, strip_, scale_);
+    }
     result = 1;
     return true;
   }
@@ -137,7 +148,8 @@ bool clBulkUndo::OnCommand(WindowHandle dialog, int code, int id, WindowHandle c
     return true;
   }
   if (code != notify::kClicked || tileWidth_ <= 0) return false;
-  const QPoint at = LastMousePoint(control);
+  const QPoint logical = LastMousePoint(control);
+  const QPoint at(static_cast<int>(logical.x() * scale_), static_cast<int>(logical.y() * scale_));
   if (at.x() >= 0 && at.y() >= 0 && at.x() < stripWidth_ && at.y() < stripHeight_ && count_ > 0) {
     // The margins count as the nearest tile's.
     const int x = std::clamp(at.x() - kMargin, 0, kVisible * tileWidth_ - 1);

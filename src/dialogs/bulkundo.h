@@ -47,6 +47,7 @@ class clBulkUndo : public clDialog {
  private:
   const clTileSet* Tiles() const;
   void DrawStrip(WindowHandle dialog);
+  int Logical(int pixels) const;
   void Scroll(WindowHandle dialog, int code, int position);
 
   int count_ = 0;
@@ -57,5 +58,8 @@ class clBulkUndo : public clDialog {
   int32_t tileWidth_ = 0;
   int32_t stripWidth_ = 0;
   int32_t stripHeight_ = 0;
+  // Surface pixels of the strip to a logical pixel: the board's tiles are
+  // drawn in device pixels on a HiDPI screen.
+  double scale_ = 1.0;
   clImage strip_;
 };

@@ -5,11 +5,14 @@
 // environment sets (QT_SCALE_FACTOR), so they hold at 1x and at 2x; the
 // pictures land in TSLN_TEST_OUT/screenshots with the scale in their names.
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 #include <cmath>
 
+#include "dialogs/bulkundo.h"
 #include "game/commands.h"
 #include "kestlib/ui/bridge.h"
+#include "kestlib/ui/dialog.h"
 #include "kestlib/ui/statusbar.h"
 #include "match_fixture.h"
 
@@ -340,6 +343,31 @@ TEST_F(BoardTest, TheDiscardsWindowShowsTheBoardsTilesAtTheWindowsSize) {
   EXPECT_EQ(kest::ui::ClientOf(window)->width(), expected);
   window->grab().save(QString::fromStdString(OutPath("discards-" + ScaleName())));
   game->ShowDiscards();
+}
+
+// The Multiple Undo strip shows the board's tiles one surface pixel to a
+// device pixel: six tiles across in window pixels.
+TEST_F(BoardTest, TheMultipleUndoStripShowsTheBoardsTilesAtTheWindowsSize) {
+  clMatch* game = Start("Standard");
+  ASSERT_NE(game, nullptr);
+  TakePairs(*game, 3);
+  clBulkUndo undo;
+  ASSERT_TRUE(undo.FillFromHistory(game->History(), &game->Board().Place(0), game->Board().Count()));
+  const clDisplay& display = GameDisplay();
+  bool seen = false;
+  QTimer::singleShot(50, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    QWidget* strip = FindControl(dialog, clBulkUndo::kStrip);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->width(), display.ToLogicalCeil(undo.Strip().Width()));
+    EXPECT_LT(strip->width(), display.ToLogicalCeil(7 * display.TileWidth()));
+    dialog->grab().save(QString::fromStdString(OutPath("bulkundo-" + ScaleName())));
+    dialog->close();
+  });
+  DoModalOwned(&undo, clBulkUndo::kResource, MainWidget());
+  EXPECT_TRUE(seen);
 }
 
 // ---- the game number after a replayed deal

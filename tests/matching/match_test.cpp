@@ -507,6 +507,9 @@ TEST_F(Game, GameNumbersAndTheirPrompts) {
 }
 
 TEST_F(Game, ClimbModeDealsTheNextLevelWinnableAndRestartKeepsTheClock) {
+  // A climb game left by an earlier run of the tests would be resumed
+  // instead of dealt.
+  std::filesystem::remove(kest::DataFilePath("Standard.tslnc", Settings().playerName));
   Settings().climbMode = true;
   clMatch* game = Start("Standard");
   const int32_t level = game->Statistics().ClimbLevel();

@@ -410,6 +410,18 @@ bool PaintSurface(QPainter* painter, const uint8_t* pixels, int width, int heigh
   return true;
 }
 
+bool PaintSurfaceScaled(QPainter* painter, const uint8_t* pixels, int width, int height, int stride, double scale) {
+  if (!painter || !pixels || width <= 0 || height <= 0 || !(scale > 0.0)) return false;
+  const QImage image(pixels, width, height, stride, QImage::Format_RGB32);
+  painter->save();
+  painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter->translate(0, height / scale);
+  painter->scale(1, -1);
+  painter->drawImage(QRectF(0, 0, width / scale, height / scale), image);
+  painter->restore();
+  return true;
+}
+
 void clWindow::EndPaint() {}
 
 bool clWindow::Post(uint32_t message, uintptr_t wParam, intptr_t lParam) const {

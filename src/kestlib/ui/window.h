@@ -212,3 +212,11 @@ bool PaintSurface(QPainter* painter, const Image& surface, const QRect& target, 
   return PaintSurface(painter, surface.Pixels(), surface.Width(), surface.Height(), surface.Stride(), target, sourceX,
                       sourceY);
 }
+// The whole surface at the painter's origin, `scale` surface pixels to a
+// logical pixel: on a screen of that scale, one surface pixel per device
+// pixel (surfaces drawn in device pixels stay sharp).
+bool PaintSurfaceScaled(QPainter* painter, const uint8_t* pixels, int width, int height, int stride, double scale);
+template <class Image>
+bool PaintSurfaceScaled(QPainter* painter, const Image& surface, double scale) {
+  return PaintSurfaceScaled(painter, surface.Pixels(), surface.Width(), surface.Height(), surface.Stride(), scale);
+}

@@ -185,15 +185,8 @@ void clTileSheet::Paint() {
   if (scale_ == 1.0) {
     window_.PaintFrom(view, damaged, damaged.left(), damaged.top());
   } else if (QPainter* painter = window_.Painter(); painter && !view.IsEmpty()) {
-    // Surface pixels one to one onto the screen's device pixels; the rows
-    // are stored bottom-up, so the picture is drawn flipped.
-    const QImage image(view.Pixels(), view.Width(), view.Height(), view.Stride(), QImage::Format_RGB32);
-    painter->save();
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter->translate(0, view.Height() / scale_);
-    painter->scale(1, -1);
-    painter->drawImage(QRectF(0, 0, view.Width() / scale_, view.Height() / scale_), image);
-    painter->restore();
+    // Surface pixels one to one onto the screen's device pixels.
+    PaintSurfaceScaled(painter, view, scale_);
   }
   window_.EndPaint();
 }
