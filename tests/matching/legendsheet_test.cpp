@@ -51,7 +51,9 @@ TEST(TileSheet, FullPilesStayInsideTheirPlaces) {
         const clPlace q = DiscardPlace(kind, g, W, H);
         if (!q.shown || q.y >= p.y) continue;
         // A place of an earlier row: its tile with its side ends above this pile.
-        if (q.x + W + dx > left && q.x < p.x + W) EXPECT_LE(q.y + H + dy, top) << "under face " << g;
+        if (q.x + W + dx > left && q.x < p.x + W) {
+          EXPECT_LE(q.y + H + dy, top) << "under face " << g;
+        }
       }
     }
   }
