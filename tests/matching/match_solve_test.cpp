@@ -157,7 +157,8 @@ TEST_F(SolveGame, TheSmartHintLeavesOutThePairThatLoses) {
   clMatch* game = Start("Test Trap");
   ASSERT_NE(game, nullptr);
   SetTrapFaces(*game);
-  const auto losing = std::minmax(PlaceAt(*game, 4, 0, 0), PlaceAt(*game, 6, 0, 0));
+  // Copied out at once: minmax of temporaries gives references to them.
+  const std::pair<int, int> losing = std::minmax(PlaceAt(*game, 4, 0, 0), PlaceAt(*game, 6, 0, 0));
   const int stacked = PlaceAt(*game, 0, 0, 1);
   // Four pairs: the stacked X with either loose X, the loose pair, the row's ends.
   Settings().smartHint = false;
