@@ -11,6 +11,7 @@
 #include "matching/layout.h"
 #include "matching/layoutfile.h"
 #include "matching/layoutimport.h"
+#include "kestlib/text.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -46,6 +47,11 @@ std::filesystem::path Write(const std::filesystem::path& folder, const std::stri
   return path;
 }
 
+// A pattern file is named by its path, cut to what a layout name holds.
+std::string PatternName(const std::filesystem::path& path) {
+  return kest::Truncate(path.string(), layoutfile::kNameCapacity);
+}
+
 std::vector<clPlacePosition> Positions(const std::vector<Position>& places) {
   std::vector<clPlacePosition> out;
   for (const auto& [x, y, z] : places) out.push_back({x, y, z});
@@ -69,8 +75,8 @@ TEST(ImportAny, EachFormatFindsItsReaderWhateverTheExtension) {
       {Write(folder, "gnome.layout", ReadText(ImportFixture("pyramid.map"))), "", "Little Pyramid"},
       {Write(folder, "pyramid.lay", KyodaiText(Pyramid())), "", "Little Pyramid"},
       {Write(folder, "kyodai.pat", KyodaiText(Pyramid())), "", "Little Pyramid"},
-      {Write(folder, "pyramid.pat", NumTilesText(Pyramid())), "", (folder / "pyramid.pat").string()},
-      {Write(folder, "numtiles.lay", NumTilesText(Pyramid())), "", (folder / "numtiles.lay").string()},
+      {Write(folder, "pyramid.pat", NumTilesText(Pyramid())), "", PatternName(folder / "pyramid.pat")},
+      {Write(folder, "numtiles.lay", NumTilesText(Pyramid())), "", PatternName(folder / "numtiles.lay")},
       {folder / "saved.layout", "", "Saved Pyramid"},
       {folder / "saved.dat", "", "Saved Pyramid"},
       {ImportFixture("pyramid.layout"), "Cross", "pyramid"},  // a map name means nothing to other formats
