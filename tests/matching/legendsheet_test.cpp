@@ -1,6 +1,9 @@
 // Where faces go on the discards and legend sheets for the three layouts.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "graphics/tileset.h"
 #include "matching/ui/legendsheet.h"
 
@@ -33,30 +36,37 @@ TEST(TileSheet, OrdinaryLayoutRowsAndColumns) {
 }
 
 // A full pile (four tiles, each a side's depth up and left of the one
-// below) stays on the sheet and clear of the row above in the ordinary
-// layout, whose rows leave room for it.
-TEST(TileSheet, FullPilesStayInsideTheirPlaces) {
-  const int dx = W / 8, dy = H / 10;
-  for (int kind : {kOrdinary}) {
+// below) stays on the sheet, clear of the row above and of every caption,
+// for tile sets of shallow and of deep sides.
+TEST(TileSheet, FullPilesStayClearOfRowsAboveAndOfCaptions) {
+  for (const int dx : {W / 8, W / 6}) {
+    const int dy = dx * H / W, rise = 3 * dy;
+    const std::vector<clCaptionBox> captions = Captions(W, H, dy);
     for (int f = 0; f < 42; ++f) {
-      SCOPED_TRACE(std::to_string(kind) + "/" + std::to_string(f));
-      const clPlace p = DiscardPlace(kind, f, W, H);
-      if (!p.shown) continue;
-      const int left = p.x - 3 * dx, top = p.y - 3 * dy;
+      SCOPED_TRACE(std::to_string(dx) + "/" + std::to_string(f));
+      const clPlace p = DiscardPlace(kOrdinary, f, W, H, dy);
+      ASSERT_TRUE(p.shown);
+      const int left = p.x - 3 * dx, top = p.y - rise, right = p.x + W + dx, bottom = p.y + H + dy;
       EXPECT_GE(left, 0);
       EXPECT_GE(top, 0);
-      EXPECT_LE(p.x + W + dx, Width(W));
-      EXPECT_LE(p.y + H + dy, DiscardHeight(kind, H));
+      EXPECT_LE(right, Width(W));
+      EXPECT_LE(bottom, DiscardHeight(kOrdinary, H, dy));
       for (int g = 0; g < 42; ++g) {
-        const clPlace q = DiscardPlace(kind, g, W, H);
-        if (!q.shown || q.y >= p.y) continue;
+        const clPlace q = DiscardPlace(kOrdinary, g, W, H, dy);
+        if (q.y >= p.y) continue;
         // A place of an earlier row: its tile with its side ends above this pile.
-        if (q.x + W + dx > left && q.x < p.x + W) {
+        if (q.x + W + dx > left && q.x < right) {
           EXPECT_LE(q.y + H + dy, top) << "under face " << g;
         }
       }
+      for (const clCaptionBox& c : captions) {
+        const bool apart = c.x + c.width <= left || c.x >= right || c.y + c.height <= top || c.y >= bottom;
+        EXPECT_TRUE(apart) << c.text;
+      }
     }
   }
+  // Without piles the discards and the legend share their places.
+  EXPECT_EQ(DiscardPlace(kOrdinary, 20, W, H, 0).y, LegendPlace(kOrdinary, 20, W, H).y);
 }
 
 TEST(TileSheet, CustomSetsShowTheSevenHonoursInOneRow) {

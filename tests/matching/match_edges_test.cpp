@@ -272,7 +272,7 @@ class DiscardsPiles : public Program {
   bool TileAtLevel(const clImage& sheet, int face, int level) {
     const clDisplay& d = GameDisplay();
     const tilesheet::clPlace p =
-        tilesheet::DiscardPlace(game->Discards()->Kind(), face, d.TileWidth(), d.TileHeight());
+        tilesheet::DiscardPlace(game->Discards()->Kind(), face, d.TileWidth(), d.TileHeight(), game->Discards()->Depth());
     const int x = p.x - d.DepthX() * level + d.TileWidth() / 2, y = p.y - d.DepthY() * level + 1;
     return (sheet.Pixel(x, y) & 0xFFFFFF) != (tilesheet::kBackground & 0xFFFFFF);
   }

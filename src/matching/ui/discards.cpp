@@ -52,7 +52,7 @@ void clDiscards::TakeSizes() {
 
 bool clDiscards::Create() {
   TakeSizes();
-  if (!sheet_.MakeSurface(tilesheet::Width(w_), tilesheet::DiscardHeight(kind_, h_))) return false;
+  if (!sheet_.MakeSurface(tilesheet::Width(w_), tilesheet::DiscardHeight(kind_, h_, Depth()))) return false;
   RegisterWindowClass({kClassName, &DiscardProc, 0, -1, 100});
   openDiscards = this;
   Draw();
@@ -71,7 +71,7 @@ void clDiscards::Update(const std::array<int32_t, kFaces>& counts) {
 
 void clDiscards::Relayout() {
   TakeSizes();
-  if (!sheet_.MakeSurface(tilesheet::Width(w_), tilesheet::DiscardHeight(kind_, h_))) return;
+  if (!sheet_.MakeSurface(tilesheet::Width(w_), tilesheet::DiscardHeight(kind_, h_, Depth()))) return;
   sheet_.SetClientSize(sheet_.Width(), sheet_.Height());
   Draw();
   sheet_.Invalidate();
@@ -86,7 +86,7 @@ void clDiscards::Draw() {
   sheet_.Clear();
   DrawMarks();
   DrawPiles();
-  if (kind_ == tilesheet::kOrdinary) tilesheet::DrawCaptions(sheet_.Surface(), w_, h_);
+  if (kind_ == tilesheet::kOrdinary) tilesheet::DrawCaptions(sheet_.Surface(), w_, h_, Depth());
   DrawNumbers();
 }
 
@@ -94,7 +94,7 @@ void clDiscards::DrawMarks() {
   const clSymbols& symbols = GameDisplay().Symbols();
   for (int f = 0; f < kFaces; ++f) {
     const int g = tilesheet::MarkGlyph(kind_, f);
-    const tilesheet::clPlace p = tilesheet::DiscardPlace(kind_, f, w_, h_);
+    const tilesheet::clPlace p = tilesheet::DiscardPlace(kind_, f, w_, h_, Depth());
     if (g >= 0 && p.shown) sheet_.DrawImage(symbols.Glyph(g), p.x, p.y);
   }
 }
@@ -114,7 +114,7 @@ void clDiscards::DrawPiles() {
       const int32_t count = piles[static_cast<std::size_t>(f)];
       const bool single = IsBonus(f) && !merged;
       if (count <= level || (single && level > 0)) continue;
-      const tilesheet::clPlace p = tilesheet::DiscardPlace(kind_, f, w_, h_);
+      const tilesheet::clPlace p = tilesheet::DiscardPlace(kind_, f, w_, h_, Depth());
       if (!p.shown) continue;
       // The first tile lies on its place's mark; the others stack up and
       // to the left of it.
@@ -126,7 +126,7 @@ void clDiscards::DrawPiles() {
 void clDiscards::DrawNumbers() {
   const bool merged = kind_ == tilesheet::kAbstract;
   for (int f = 0; f < kFaces; ++f) {
-    const tilesheet::clPlace p = tilesheet::DiscardPlace(kind_, f, w_, h_);
+    const tilesheet::clPlace p = tilesheet::DiscardPlace(kind_, f, w_, h_, Depth());
     if (!p.shown) continue;
     int32_t count = counts_[static_cast<std::size_t>(f)];
     // Over the top tile of the pile: the fourth, or the single bonus tile.

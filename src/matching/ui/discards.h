@@ -2,6 +2,7 @@
 // The "Discarded Tiles" window of the matching game: the tiles removed so
 // far, face by face, stacked into small piles towards the top left, with
 // the count where more than the usual number of a face have gone.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -28,6 +29,8 @@ class clDiscards {
   const clImage& Surface() { return sheet_.Surface(); }
   clTileSheet& Sheet() { return sheet_; }
   int Kind() const { return kind_; }
+  // The tile side's height that the sheet's rows make room for.
+  int Depth() const { return std::max(dy_, 0); }
 
  private:
   void TakeSizes();

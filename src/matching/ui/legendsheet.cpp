@@ -61,13 +61,25 @@ int KindOf(const clTileSetInfo* info) {
   return kOrdinary;
 }
 
-clPlace DiscardPlace(int kind, int face, int w, int h) { return Place(kind, face, w, h, false); }
+// The caption row of an ordinary face: the three suits, the honours, the
+// flowers and seasons.
+int CaptionRow(int face) { return face < 27 ? face / 9 : face < 34 ? 3 : 4; }
+
+clPlace DiscardPlace(int kind, int face, int w, int h, int depth) {
+  clPlace p = Place(kind, face, w, h, false);
+  // Each ordinary row moves down by its piles' rise (three sides' depth)
+  // and, for every row above it, by that row's rise and lower side, so that
+  // no pile reaches a caption.
+  const int d = std::max(depth, 0), row = CaptionRow(face);
+  if (p.shown && kind != kCustom && kind != kAbstract) p.y += (row + 1) * 3 * d + row * d;
+  return p;
+}
 clPlace LegendPlace(int kind, int face, int w, int h) { return Place(kind, face, w, h, true); }
 
-int DiscardHeight(int kind, int h) {
+int DiscardHeight(int kind, int h, int depth) {
   if (kind == kCustom) return 7 * h;
   if (kind == kAbstract) return 23 * h / 4;
-  return 8 * h;
+  return 8 * h + 5 * 4 * std::max(depth, 0);
 }
 
 namespace {
@@ -75,26 +87,40 @@ namespace {
 struct clCaption {
   const char* text;
   double x, y, width;
+  int row;
 };
 constexpr clCaption kCaptions[] = {
-    {"Circles (Dots)", 0.5, 0.15, 9},   {"Bamboos (Bams)", 0.5, 1.65, 9}, {"Characters (Craks)", 0.5, 3.15, 9},
-    {"Dragons", 0.5, 4.65, 4},          {"Winds", 5.5, 4.65, 4},          {"Flowers", 0.5, 6.15, 4},
-    {"Seasons", 5.5, 6.15, 4},
+    {"Circles (Dots)", 0.5, 0.15, 9, 0}, {"Bamboos (Bams)", 0.5, 1.65, 9, 1}, {"Characters (Craks)", 0.5, 3.15, 9, 2},
+    {"Dragons", 0.5, 4.65, 4, 3},        {"Winds", 5.5, 4.65, 4, 3},          {"Flowers", 0.5, 6.15, 4, 4},
+    {"Seasons", 5.5, 6.15, 4, 4},
 };
 
 }  // namespace
 
-void DrawCaptions(clImage& surface, int w, int h) {
+// A caption's font is 0.35 H high; its box is a little taller, reaching up,
+// so that letters below the line (the g of "Dragons") keep their tails.
+constexpr double kCaptionFont = 0.35, kCaptionBox = 0.4;
+
+std::vector<clCaptionBox> Captions(int w, int h, int depth) {
+  const int height = std::max(static_cast<int>(kCaptionBox * h), 1);
+  const double lift = kCaptionBox - kCaptionFont;
+  std::vector<clCaptionBox> boxes;
+  for (const clCaption& c : kCaptions) {
+    boxes.push_back({c.text, static_cast<int>(c.x * w),
+                     static_cast<int>((c.y - lift) * h) + c.row * 4 * std::max(depth, 0), static_cast<int>(c.width * w),
+                     height});
+  }
+  return boxes;
+}
+
+void DrawCaptions(clImage& surface, int w, int h, int depth) {
   clTextPainter text;
-  const int height = std::max(static_cast<int>(0.35 * h), 1);
-  if (!text.CreateFont(height, 900, false) || !text.Attach(surface)) return;
+  const std::vector<clCaptionBox> boxes = Captions(w, h, depth);
+  if (!text.CreateFont(std::max(static_cast<int>(kCaptionFont * h), 1), 900, false) || !text.Attach(surface)) return;
   text.SetTextColour(kYellow);
-  // A dark edge keeps the captions readable where a pile reaches up.
   text.SetShadowColour(0x202020);
   text.SetShadowOffset(1, 1);
-  for (const clCaption& c : kCaptions) {
-    text.DrawLeft(c.text, static_cast<int>(c.x * w), static_cast<int>(c.y * h), static_cast<int>(c.width * w), height);
-  }
+  for (const clCaptionBox& c : boxes) text.DrawLeft(c.text, c.x, c.y, c.width, c.height);
   text.Detach();
 }
 

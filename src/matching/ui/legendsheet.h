@@ -5,6 +5,7 @@
 // window of its own.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "graphics/image.h"
 #include "kestlib/ui/window.h"
@@ -27,19 +28,28 @@ struct clPlace {
   int x = 0, y = 0;  // pixels on the sheet: the place's top-left
 };
 
-// Where face f lies on the discards sheet and on the legend sheet.
-clPlace DiscardPlace(int kind, int face, int w, int h);
+// Where face f lies on the discards sheet and on the legend sheet. `depth`
+// is the tile side's height (pixels): a full pile reaches three of them
+// above its place, and the ordinary discards rows make room for that below
+// each caption.
+clPlace DiscardPlace(int kind, int face, int w, int h, int depth = 0);
 clPlace LegendPlace(int kind, int face, int w, int h);
 
 // Sheet heights in pixels: 8 H for the ordinary layout (its rows leave room
-// for captions), 7 H for "[custom]" sets, 23/4 H for kind 3.
-int DiscardHeight(int kind, int h);
+// for captions) and the piles' room on the discards sheet, 7 H for
+// "[custom]" sets, 23/4 H for kind 3.
+int DiscardHeight(int kind, int h, int depth = 0);
 int LegendHeight(int kind, int h);
 constexpr int Width(int w) { return 10 * w; }
 
 // The suit captions of the ordinary layout ("Circles (Dots)" ...), each
-// just above its row.
-void DrawCaptions(clImage& surface, int w, int h);
+// just above its row and clear of its piles' rise.
+struct clCaptionBox {
+  std::string text;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+std::vector<clCaptionBox> Captions(int w, int h, int depth = 0);
+void DrawCaptions(clImage& surface, int w, int h, int depth = 0);
 
 // The glyph on a face's discards place, -1 for none.
 int MarkGlyph(int kind, int face);
