@@ -1,6 +1,7 @@
 #include "gamelist/helpcenter.h"
 
 #include <QLayout>
+#include <algorithm>
 #include <QWidget>
 
 #include "gamelist/help.h"
@@ -101,15 +102,16 @@ void clHelpCenter::OnInit(WindowHandle dialog) {
     layout->setEnabled(false);
   }
   dialog->setMinimumSize(0, 0);
-  dialog->setFixedSize(kWidth, kHeight);
+  FitPicture(dialog);
   // Blocks the main window only: a help page opened from here is a window
   // of its own that must take clicks, keys and scrolling meanwhile.
   dialog->setWindowModality(Qt::WindowModal);
   dialog->setMouseTracking(true);
-  const auto place = [dialog](int id, const QRect& rect) {
+  const auto place = [this, dialog](int id, const QRect& rect) {
     if (QWidget* control = FindControl(dialog, id)) {
-      control->setFixedSize(rect.size());
-      control->move(rect.topLeft());
+      const auto at = [this](int v) { return static_cast<int>(v * scale_); };
+      control->setFixedSize(std::max(at(rect.width()), 1), std::max(at(rect.height()), 1));
+      control->move(at(rect.x()), at(rect.y()));
     }
   };
   place(kIdOk, QRect(704, 512, 72, 24));
@@ -118,13 +120,27 @@ void clHelpCenter::OnInit(WindowHandle dialog) {
   if (check.Bind(dialog, kShowAtStartId)) check.SetChecked(Settings().showHelpAtStart);
 }
 
+// The picture's own size where the screen has room for it; else the
+// largest that fits, the picture shrunk by averaging (sharp enough to read).
+void clHelpCenter::FitPicture(WindowHandle dialog) {
+  const QSize room = RoomOnScreen(dialog);
+  scale_ = 1.0;
+  if (!room.isEmpty()) {
+    scale_ = std::min({1.0, static_cast<double>(room.width()) / kWidth, static_cast<double>(room.height()) / kHeight});
+  }
+  const int width = std::max(static_cast<int>(kWidth * scale_), 1), height = std::max(static_cast<int>(kHeight * scale_), 1);
+  if (scale_ < 1.0 && !picture_.IsEmpty() && !shown_.ScaleArea(picture_, width, height)) shown_.Free();
+  dialog->setFixedSize(width, height);
+}
+
 bool clHelpCenter::OnMessage(WindowHandle dialog, uint32_t message, uintptr_t, intptr_t lParam, intptr_t& result) {
   switch (message) {
     case msg::kPaint: {
       clWindow w(dialog);
       QRect damaged;
       if (w.BeginPaint(&damaged)) {
-        if (!picture_.IsEmpty()) w.PaintFrom(picture_, damaged, damaged.x(), damaged.y());
+        const clImage& picture = scale_ < 1.0 && !shown_.IsEmpty() ? shown_ : picture_;
+        if (!picture.IsEmpty()) w.PaintFrom(picture, damaged, damaged.x(), damaged.y());
         w.EndPaint();
       }
       result = 0;
@@ -132,7 +148,7 @@ bool clHelpCenter::OnMessage(WindowHandle dialog, uint32_t message, uintptr_t, i
     }
     case msg::kMouseMove:
       // The hand cursor over every clickable area.
-      if (HitTest(PointX(lParam), PointY(lParam)) >= 0) {
+      if (HitTest(ToPicture(PointX(lParam)), ToPicture(PointY(lParam))) >= 0) {
         dialog->setCursor(Qt::PointingHandCursor);
       } else {
         dialog->unsetCursor();
@@ -140,7 +156,7 @@ bool clHelpCenter::OnMessage(WindowHandle dialog, uint32_t message, uintptr_t, i
       result = 0;
       return true;
     case msg::kLButtonDown:
-      Click(PointX(lParam), PointY(lParam));
+      Click(ToPicture(PointX(lParam)), ToPicture(PointY(lParam)));
       result = 0;
       return true;
     default:

@@ -1,7 +1,9 @@
 #pragma once
 // The help center (dialog 124): a 785 x 568 picture from "tsln_help.iface"
 // whose hot rectangles open help topics and web pages, a "Play" button and
-// the check box 1006 that chooses whether it opens at start.
+// the check box 1006 that chooses whether it opens at start. On a screen too
+// small for the picture the whole dialog shrinks to fit, picture, hot
+// rectangles and controls alike.
 #include <array>
 #include <functional>
 #include <string>
@@ -39,6 +41,8 @@ class clHelpCenter : public clDialog {
   // Runs the action of the rectangle under the point; false when none.
   bool Click(int x, int y);
   const clImage& Picture() const { return picture_; }
+  // Dialog pixels per picture pixel: 1, or less on a small screen.
+  double Scale() const { return scale_; }
 
   // Where the actions go; the defaults open the web page through the
   // interface and the topic in the help window.
@@ -52,7 +56,12 @@ class clHelpCenter : public clDialog {
 
  private:
   void StoreShowAtStart(WindowHandle dialog) const;
+  void FitPicture(WindowHandle dialog);
+  // A point of the dialog in picture pixels.
+  int ToPicture(int v) const { return static_cast<int>(v / scale_); }
 
   clImage picture_;
+  clImage shown_;  // the picture at the dialog's size, when shrunk
+  double scale_ = 1.0;
   std::array<clRect, kHotCount> hot_{};
 };

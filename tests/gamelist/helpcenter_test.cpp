@@ -5,10 +5,12 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <QWindow>
+#include <algorithm>
 #include <vector>
 
 #include "gamelist/help.h"
@@ -156,6 +158,43 @@ TEST(HelpCenter, AHelpPageOpenedFromItIsUsableMeanwhile) {
   EXPECT_TRUE(seen);
   ui_testing::Pump();  // the closed help window is gone before the next test
   EXPECT_EQ(HelpWindow(), nullptr);
+}
+
+// On a screen lower than the picture (the test runs a second time on a
+// 1024 x 560 screen) the Help Center shrinks as a whole: it shows inside the
+// screen with its frame, and a click lands on the same target as on the
+// full-size picture.
+TEST(HelpCenter, FitsASmallScreenAndKeepsItsTargets) {
+  InDataFolder data;
+  QWidget owner;
+  owner.resize(640, 480);
+  owner.show();
+  bool seen = false;
+  ui_testing::WhenModal([&seen](QWidget* d) {
+    seen = true;
+    const QSize room = RoomOnScreen(d);
+    const double scale = std::min({1.0, room.width() / 785.0, room.height() / 568.0});
+    EXPECT_LE(d->width(), room.width());
+    EXPECT_LE(d->height(), room.height());
+    EXPECT_EQ(d->width(), static_cast<int>(785 * scale));
+    const QRect screen = d->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(d->frameGeometry())) << screen.height() << " " << d->frameGeometry().height();
+    auto* play = qobject_cast<QAbstractButton*>(FindControl(d, kIdOk));
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(d->rect().contains(play->geometry()));
+    ui_testing::Screenshot(d, scale < 1.0 ? "help_center_small_screen" : "help_center_full_size");
+    // The game list's help topic at (190, 220) of the picture.
+    QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(static_cast<int>(190 * scale), static_cast<int>(220 * scale)));
+    ui_testing::Pump();
+    QTextBrowser* browser = HelpBrowser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->source().fileName().toStdString(), "gamelist.html");
+    HelpWindow()->close();
+    play->click();
+  });
+  clHelpCenter::Run(&owner);
+  EXPECT_TRUE(seen);
+  ui_testing::Pump();
 }
 
 }  // namespace

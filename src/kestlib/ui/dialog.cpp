@@ -591,6 +591,13 @@ void ScrollContents(QWidget* window, QSize room) {
 
 }  // namespace
 
+QSize RoomOnScreen(WindowHandle window) {
+  if (!window) return {};
+  const QRect area = AvailableArea(window);
+  if (area.isEmpty()) return {};
+  return area.size().shrunkBy(FrameMargins(window));
+}
+
 void FitToScreen(WindowHandle window) {
   if (!window || !window->isWindow()) return;
   const QRect area = AvailableArea(window);

@@ -26,6 +26,8 @@
 // clPropertySheet (up to 16) and run as one modal sheet with OK, Cancel and
 // Apply. A page that answers false to OnKillActive cannot be left; OnApply
 // answering false keeps the sheet open on that page.
+#include <QSize>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -96,6 +98,9 @@ void CenterDialog(WindowHandle window);
 // it scrolls its contents, and a window reaching past an edge moves in,
 // title bar first. Every dialog and sheet does this before it shows.
 void FitToScreen(WindowHandle window);
+// The largest client area a top-level window can have and still show whole,
+// frame included, in the free area of its screen; empty when unknown.
+QSize RoomOnScreen(WindowHandle window);
 void ShowControl(WindowHandle dialog, int id);
 void HideControl(WindowHandle dialog, int id);
 void EnableControl(WindowHandle dialog, int id, bool enable);
