@@ -248,5 +248,41 @@ TEST_F(Screens, TileLegendForEachKindOfTileSet) {
     if (sets[i].path == "tsln.tiles") ui.SelectTileSet(static_cast<int>(i));
 }
 
+// A "[custom]" picture set: its legend lays the seven honours in one row
+// under the three suits, on a sheet seven tiles high, titled with the
+// picture's name.
+TEST_F(Screens, TheLegendOfACustomPictureSet) {
+  Start("Standard");
+  clInterface& ui = Interface();
+  const std::vector<clTileSetInfo>& sets = ui.TileSets();
+  int custom = -1;
+  for (std::size_t i = 0; i < sets.size(); ++i)
+    if (sets[i].custom) custom = static_cast<int>(i);
+  ASSERT_GE(custom, 0);
+  ui.SelectTileSet(custom);
+  if (!OpenLegendWindow()) {
+    ASSERT_TRUE(ToggleLegend());
+  }
+  Pump();
+  clLegend* legend = OpenLegendWindow();
+  ASSERT_NE(legend, nullptr);
+  EXPECT_EQ(legend->Kind(), tilesheet::kCustom);
+  EXPECT_NE(legend->Title().find("[custom]"), std::string::npos) << legend->Title();
+  const int w = GameDisplay().TileWidth(), h = GameDisplay().TileHeight();
+  EXPECT_EQ(legend->Sheet().Height(), tilesheet::LegendHeight(tilesheet::kCustom, h));
+  const clImage& sheet = legend->Surface();
+  const int row = tilesheet::LegendPlace(tilesheet::kCustom, 27, w, h).y;
+  for (int f = 27; f < 34; ++f) {
+    const tilesheet::clPlace p = tilesheet::LegendPlace(tilesheet::kCustom, f, w, h);
+    EXPECT_EQ(p.y, row) << f;
+    EXPECT_NE(sheet.Pixel(p.x + w / 2, p.y + h / 2) & 0xFFFFFF, tilesheet::kBackground & 0xFFFFFF) << f;
+  }
+  QWidget* window = legend->Sheet().Window().Handle();
+  window->grab().save(QString::fromStdString(OutPath("match-legend-custom")));
+  ToggleLegend();
+  for (std::size_t i = 0; i < sets.size(); ++i)
+    if (sets[i].path == "tsln.tiles") ui.SelectTileSet(static_cast<int>(i));
+}
+
 }  // namespace
 }  // namespace matchtest

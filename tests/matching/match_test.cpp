@@ -6,7 +6,12 @@
 #include <fstream>
 #include <iterator>
 
+#include <QAbstractButton>
+#include <QTabBar>
+
+#include "dialogs/reportdialog.h"
 #include "game/commands.h"
+#include "game/services.h"
 #include "game/timer.h"
 #include "kestlib/random.h"
 #include "match_fixture.h"
@@ -526,6 +531,54 @@ TEST_F(Game, ClimbModeDealsTheNextLevelWinnableAndRestartKeepsTheClock) {
   game->NextGame();
   EXPECT_EQ(game->Statistics().ClimbLevel(), level + 1);
   EXPECT_EQ(Settings().gameNumber, level + 2);
+  Settings().climbMode = false;
+}
+
+// Clearing the climb page of the statistics while a climb game runs starts
+// the climb again at its first level, without asking to abandon the game in
+// play; the real statistics dialog and its question, answered by clicks.
+TEST_F(Game, ClearingTheClimbPageDuringAClimbStartsItAgain) {
+  std::filesystem::remove(kest::DataFilePath("Standard.tslnc", Settings().playerName));
+  Settings().climbMode = true;
+  clMatch* game = Start("Standard");
+  game->NextGame();  // one level up, so that starting again shows
+  ASSERT_GE(game->Statistics().ClimbLevel(), 1);
+  TakePairs(*game, 2);
+  ASSERT_GT(game->History().End(), 0u);
+  game->Services().showStatistics = DefaultGameServices().showStatistics;
+  record.questions.clear();
+  bool asked = false, shown = false;
+  ui_testing::WhenModal([&](QWidget* d) {
+    shown = true;
+    auto* tabs = qobject_cast<QTabBar*>(FindControl(d, clReportDialog::kTabs));
+    int climb = -1;
+    for (int k = 0; tabs && k < tabs->count(); ++k)
+      if (tabs->tabText(k) == "Climb Mode") climb = k;
+    if (climb < 0) {
+      ADD_FAILURE() << "no Climb Mode page";
+      d->close();
+      return;
+    }
+    tabs->setCurrentIndex(climb);
+    ui_testing::Pump();
+    ui_testing::WhenModal([&](QWidget* question) {
+      asked = true;
+      qobject_cast<QAbstractButton*>(FindControl(question, kIdOk))->click();
+    });
+    qobject_cast<QAbstractButton*>(FindControl(d, clReportDialog::kClear))->click();
+  });
+  game->ShowStatistics();
+  Pump();
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the statistics dialog closes";
+  EXPECT_EQ(game->Statistics().ClimbLevel(), 0);
+  EXPECT_EQ(Settings().gameNumber, 1);
+  EXPECT_EQ(game->History().End(), 0u);
+  const std::vector<int> faces = Faces(*game);
+  EXPECT_EQ(std::count(faces.begin(), faces.end(), -1), 0) << "a fresh deal";
+  EXPECT_TRUE(record.questions.empty()) << record.questions.front();
+  EXPECT_TRUE(Settings().prompt) << "the prompt option is back";
   Settings().climbMode = false;
 }
 
