@@ -45,6 +45,18 @@ function(tsln_test name)
   file(MAKE_DIRECTORY ${home}/config ${home}/data ${home}/run ${CMAKE_BINARY_DIR}/test-output)
 endfunction()
 
+# tsln_test_again(NAME TEST FILTER ENV): test program TEST run once more as
+# ctest entry NAME, only the cases of the gtest FILTER, with ENV added (for
+# example a display scale), in a private home of its own.
+function(tsln_test_again name test filter env)
+  set(home ${CMAKE_BINARY_DIR}/testhome/${name})
+  add_test(NAME ${name} COMMAND ${test} --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_RUNTIME_DIR=${home}/run;TSLN_DATA_DIR=${TSLN_BIN_DIR};TSLN_TEST_OUT=${CMAKE_BINARY_DIR}/test-output;TSLN_SOURCE_DIR=${PROJECT_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0;${env}"
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  file(MAKE_DIRECTORY ${home}/config ${home}/data ${home}/run)
+endfunction()
+
 # tsln_fuzz(NAME SOURCE LIBS ...): a libFuzzer target under clang with
 # TSLN_FUZZ; otherwise a plain program that runs the target over the files
 # named on its command line, so the targets always compile.

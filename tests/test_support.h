@@ -18,11 +18,14 @@
 namespace testing_support {
 
 // Where a test saves a picture of a screen: test-output/screenshots.
+// At a display scale other than 1 the name ends in the scale ("-2x").
 inline std::string ScreenshotPath(const std::string& name) {
   const char* out = std::getenv("TSLN_TEST_OUT");
   const std::filesystem::path dir = std::filesystem::path(out ? out : ".") / "screenshots";
   std::filesystem::create_directories(dir);
-  return (dir / (name + ".png")).string();
+  const char* scale = std::getenv("QT_SCALE_FACTOR");
+  const std::string suffix = scale && *scale && std::string(scale) != "1" ? std::string("-") + scale + "x" : "";
+  return (dir / (name + suffix + ".png")).string();
 }
 
 // A fresh, empty folder below the build's test output folder.
