@@ -6,6 +6,25 @@
 //
 // Offscreen by default; with QT_QPA_PLATFORM and DISPLAY set (Xvfb) the
 // program uses that platform instead.
+//
+// Figures (Release, the shared 2-core machine under a load of 3.5 to 7, so
+// compare runs made side by side; medians):
+//   start to first paint       before 254 ms (339 ms in an earlier, busier
+//                              run), after 194 ms (165 ms in another run)
+//   the same with 100 players  before 1275 ms (2017 ms), after 914 ms (985 ms)
+// "before": the tile set and the background picture were loaded and the
+// board area painted before the game list showed, the window area made
+// twice, and the unchanged data path rewritten (and flushed) to the
+// settings file at every start. "after": the display makes tiles and
+// background when a board or a reader first needs them, and an unchanged
+// data path is not written.
+// On an X server (Xvfb) in a session bus of its own, from launch to the
+// first paint, 12 starts each alternating: before 601 ms, after 479 ms.
+// The side-by-side probe (launch to the window found by name, same machine,
+// rounds of 5 alternating with the other game) could not tell before from
+// after at this load: before 769 / 898 ms, after 758 / 931 ms, the other
+// game 537 / 673 ms; resident memory before 53 MB, after 46 MB, the other
+// game 122 MB.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>

@@ -54,11 +54,13 @@ bool clDisplay::Initialize() {
   try {
     if (!device_.CreateSurface(areaWidth_, areaHeight_, surface_)) RaiseContext("clDevice::CreateSurface");
     if (!background_.CreateImage(areaWidth_, areaHeight_)) RaiseContext("clImage::CreateBitmap");
+    backgroundDrawn_ = false;
     picture_.Free();
     picturePath_.clear();
-    DrawBackground();
+    // The first screen (the game list) shows neither background nor tiles:
+    // they are made when a board or a reader first needs them.
     if (!ChangeTiles()) RaiseContext("clDisplay::ChangeTiles");
-    RestoreBackground();
+    initialized_ = true;
     return true;
   } catch (const clContextError&) {
     tileSet_.Free();
@@ -79,9 +81,40 @@ const clTileSetInfo* clDisplay::SetInUse() const {
 }
 
 bool clDisplay::ChangeTiles() {
+  if (!boardSet_) {
+    // Nothing shows tiles yet: only the choice is settled now (an unknown
+    // set becomes the default), the pictures load on first use.
+    if (!SetInUse()) settings_.tileSetFile = kDefaultTileSet;
+    tilesPending_ = SetInUse() != nullptr;
+    pendingSet_ = settings_.tileSetFile;
+    return tilesPending_;
+  }
+  tilesPending_ = false;
   if (LoadSetInUse()) return true;
   settings_.tileSetFile = kDefaultTileSet;
   return LoadSetInUse();
+}
+
+bool clDisplay::LoadPendingTiles() {
+  if (!tilesPending_) return true;
+  tilesPending_ = false;
+  if (LoadSetInUse()) return true;
+  // A set named since without ChangeTiles is only tried, as SetBoard does.
+  if (!SamePath(settings_.tileSetFile, pendingSet_)) return false;
+  const bool wasDefault = SamePath(settings_.tileSetFile, kDefaultTileSet);
+  settings_.tileSetFile = kDefaultTileSet;
+  if (!wasDefault && LoadSetInUse()) return true;
+  // At start-up this ended the program; now that the load comes later the
+  // player is told instead of seeing a board without tiles.
+  ShowImageMessage("Unable to load default tileset (tsln.tiles).\n");
+  return false;
+}
+
+void clDisplay::Settle() const {
+  // The tiles are loaded on their first reader. Every display is a
+  // modifiable object (the program's one, a test's own), so the load may
+  // change it behind a const reader.
+  if (tilesPending_) const_cast<clDisplay*>(this)->LoadPendingTiles();
 }
 
 bool clDisplay::LoadSetInUse() {
@@ -125,6 +158,8 @@ bool clDisplay::SetBoard(int32_t columns, int32_t rows, int32_t levels, int32_t 
   boardSet_ = true;
   // The area was sized in logical pixels without a board: device pixels now.
   if (rescaled && clientWidth_ > 0) Resize(clientWidth_, clientHeight_);
+  // A set chosen while no board showed loads now, at the board's size.
+  if (tilesPending_) return LoadPendingTiles();
   const clTileSetInfo* info = SetInUse();
   int32_t w = 0, h = 0;
   if (info && tileSet_.IsLoaded() && info->SizeOf(ChooseTileSize(), w, h) && w == tileSet_.Width() &&
@@ -138,6 +173,9 @@ void clDisplay::Resize(int32_t clientWidth, int32_t clientHeight) {
   if (clientWidth <= 0 || clientHeight <= 0) return;
   clientWidth_ = clientWidth;
   clientHeight_ = clientHeight;
+  // Before Initialize only the window's size is noted: Initialize makes the
+  // area, and the first layout after it sizes it to the window.
+  if (!initialized_) return;
   clNeed minimum{ToSurface(kMinAreaWidth), ToSurface(kMinAreaHeight)};
   const clTileSetInfo* info = SetInUse();
   if (boardColumns_ > 0 && boardRows_ > 0 && info && info->SizeCount() > 0) {
@@ -158,7 +196,7 @@ void clDisplay::Resize(int32_t clientWidth, int32_t clientHeight) {
   const int32_t width = ToSurface(clientWidth), height = ToSurface(clientHeight);
   if (GrowArea(std::max(width, minimum.width), std::max(height, minimum.height))) {
     DrawBackground();
-    ChangeTiles();
+    if (!tilesPending_) ChangeTiles();
     RestoreBackground();
   }
   settings_.needsScrolling = VirtualScreenActive();
@@ -209,6 +247,7 @@ bool clDisplay::GrowArea(int32_t w, int32_t h) {
     }
     if (!device_.CreateSurface(sw, sh, surface_)) return false;
     background_ = std::move(grown);
+    backgroundDrawn_ = false;
   }
   areaWidth_ = w;
   areaHeight_ = h;
@@ -403,6 +442,7 @@ bool clDisplay::LoadPicture(const std::string& path) {
 
 void clDisplay::DrawBackground() {
   if (settings_.gameListShown || background_.IsEmpty()) return;
+  backgroundDrawn_ = true;
   const bool perGame = settings_.background != kBackgroundGlobal;
   int32_t& kind = perGame ? settings_.background : settings_.globalBackground;
   uint32_t& colour = perGame ? settings_.colour : settings_.globalColour;
@@ -435,6 +475,10 @@ void clDisplay::DrawBackground() {
 }
 
 void clDisplay::RestoreBackground(const clRect* clip) {
+  if (!backgroundDrawn_) DrawBackground();
+  // Still not drawn: the game list shows, which paints its whole area
+  // itself; an empty background has nothing to give it.
+  if (!backgroundDrawn_) return;
   const clRect area = Area();
   surface_.Copy(background_, 0, 0, &area, clip);
 }
@@ -485,6 +529,7 @@ clRect clDisplay::FaceRect(const clTileSprite& tile) const {
 // --------------------------------------------------------------- drawing
 
 const clImage* clDisplay::FaceImage(TileFace face, bool rotated) const {
+  Settle();
   if (rotated) {
     if (const clImage* image = tileSet_.RotatedTile(face)) return image;
   }
@@ -492,16 +537,19 @@ const clImage* clDisplay::FaceImage(TileFace face, bool rotated) const {
 }
 
 const clImage& clDisplay::Body(bool back, bool rotated) const {
+  Settle();
   if (rotated) return back ? tileSet_.RotatedBack() : tileSet_.RotatedFront();
   return back ? tileSet_.Back() : tileSet_.Front();
 }
 
 const clImage& clDisplay::ShadeImage(int k, bool rotated) const {
+  Settle();
   k = std::clamp(k, 0, kShades - 1);
   return rotated ? rotatedShades_[k] : shades_[k];
 }
 
 const clImage& clDisplay::OverlayImage(int i, bool rotated) const {
+  Settle();
   if (i < 0 || i >= kOverlays) i = 0;
   return rotated ? rotatedOverlays_[i] : overlays_[i];
 }
@@ -511,6 +559,7 @@ void clDisplay::ReportChanged(const clRect& rect) const {
 }
 
 void clDisplay::DrawTile(const clTileSprite& tile, const clRect* clip, bool report) {
+  Settle();
   int32_t sx = 0, sy = 0;
   if (!TileToScreen(tile, sx, sy) || !tileSet_.IsLoaded()) return;
   if (tile.faceDown) {
@@ -532,6 +581,7 @@ void clDisplay::DrawTile(const clTileSprite& tile, const clRect* clip, bool repo
 }
 
 void clDisplay::DrawBack(const clTileSprite& tile, const clRect* clip, bool report) {
+  Settle();
   int32_t sx = 0, sy = 0;
   if (!TileToScreen(tile, sx, sy) || !tileSet_.IsLoaded()) return;
   surface_.AlphaOver(Body(true, tile.rotated), sx, sy, nullptr, clip);
@@ -539,6 +589,7 @@ void clDisplay::DrawBack(const clTileSprite& tile, const clRect* clip, bool repo
 }
 
 void clDisplay::DrawGlyph(int i, double x, double y, const clRect* clip) {
+  Settle();
   const clImage* glyph = symbols_.Glyph(i);
   if (!glyph) return;
   const clPoint p = TileToScreen(x, y, 0.0);

@@ -55,11 +55,16 @@ class clDisplay {
   void SetSymbolsPath(std::string path) { symbolsPath_ = std::move(path); }
 
   // ---- life
-  // Builds surface, background and tile set at start-up. False when any
+  // Builds the surface and settles the tile set at start-up. False when any
   // step fails (the program does not start); everything made is freed.
+  // The background picture and the tile pictures are not made yet: the
+  // first screen shows neither (see ChangeTiles and RestoreBackground).
   bool Initialize();
   // Loads the set named by "tiles" at the size the board needs; on failure
-  // "tiles" becomes "tsln.tiles" and that is tried once.
+  // "tiles" becomes "tsln.tiles" and that is tried once. Without a board
+  // only the name is checked (an unknown set becomes "tsln.tiles", false
+  // when that is not installed either) and the pictures load when a board
+  // is set or something reads the tiles.
   bool ChangeTiles();
   // A game announces its board extent; false and no change when any number
   // is below 1. Loads another size when the tile size to use changes.
@@ -104,7 +109,9 @@ class clDisplay {
   // Renders the background image for the current choice (not while the game
   // list is shown).
   void DrawBackground();
-  // Copies the background into the surface, inside clip or everywhere.
+  // Copies the background into the surface, inside clip or everywhere;
+  // draws it first when it was not drawn since the surface was made, and
+  // copies nothing while it cannot be drawn (the game list shows).
   void RestoreBackground(const clRect* clip = nullptr);
 
   // ---- geometry (surface = game coordinates)
@@ -135,8 +142,16 @@ class clDisplay {
   // ---- state
   clImage& Surface() { return surface_; }
   const clImage& Background() const { return background_; }
-  const clTileSet& TileSet() const { return tileSet_; }
-  const clSymbols& Symbols() const { return symbols_; }
+  // Readers of the tiles load a set still waiting (ChangeTiles without a
+  // board) first.
+  const clTileSet& TileSet() const {
+    Settle();
+    return tileSet_;
+  }
+  const clSymbols& Symbols() const {
+    Settle();
+    return symbols_;
+  }
   // The image drawn for a face (rotated when asked and present); null for a
   // face out of range.
   const clImage* FaceImage(TileFace face, bool rotated) const;
@@ -145,7 +160,10 @@ class clDisplay {
   const clImage& ShadeImage(int k, bool rotated = false) const;
   const clImage& OverlayImage(int i, bool rotated = false) const;
   // The mark over a hinted tile: a frame round the face and a light wash.
-  const clImage& HintImage(bool rotated = false) const { return rotated ? rotatedHint_ : hint_; }
+  const clImage& HintImage(bool rotated = false) const {
+    Settle();
+    return rotated ? rotatedHint_ : hint_;
+  }
   static constexpr clColour kHintFrame = MakeColour(255, 150, 0, 240);
   static constexpr clColour kHintEdge = MakeColour(110, 30, 0, 255);
   static constexpr clColour kHintWash = MakeColour(255, 200, 40, 60);
@@ -153,16 +171,22 @@ class clDisplay {
   int32_t AreaWidth() const { return areaWidth_; }
   int32_t AreaHeight() const { return areaHeight_; }
   clRect Area() const { return {0, 0, areaWidth_, areaHeight_}; }
-  int32_t TileWidth() const { return tileSet_.Width(); }
-  int32_t TileHeight() const { return tileSet_.Height(); }
-  int32_t DepthX() const { return tileSet_.DepthX(); }
-  int32_t DepthY() const { return tileSet_.DepthY(); }
+  int32_t TileWidth() const { return TileSet().Width(); }
+  int32_t TileHeight() const { return TileSet().Height(); }
+  int32_t DepthX() const { return TileSet().DepthX(); }
+  int32_t DepthY() const { return TileSet().DepthY(); }
   int32_t BoardColumns() const { return boardColumns_; }
   int32_t BoardRows() const { return boardRows_; }
   int32_t BoardLevels() const { return boardLevels_; }
   int32_t BoardFlag() const { return boardFlag_; }
-  const std::string& TileSetPath() const { return tileSetPath_; }
-  int SizeIndex() const { return sizeIndex_; }
+  const std::string& TileSetPath() const {
+    Settle();
+    return tileSetPath_;
+  }
+  int SizeIndex() const {
+    Settle();
+    return sizeIndex_;
+  }
   // A board's area is larger than the window: the interface shows scroll
   // bars.
   bool VirtualScreenActive() const;
@@ -199,6 +223,10 @@ class clDisplay {
   // size (0 when none).
   int SinglePermittedSize(const clTileSetInfo& info, int& candidate) const;
   bool LoadSetInUse();
+  // Loads a set ChangeTiles left waiting, falling back to "tsln.tiles" once;
+  // the player is told when neither loads.
+  bool LoadPendingTiles();
+  void Settle() const;
   bool LoadPicture(const std::string& path);
   void BuildTinted(std::array<clImage, 8>& upright, std::array<clImage, 8>& rotated, int i, clColour colour,
                    int32_t alpha);
@@ -224,6 +252,10 @@ class clDisplay {
   int32_t boardColumns_ = 0, boardRows_ = 0, boardLevels_ = 0, boardFlag_ = 0;
   std::string tileSetPath_;
   int sizeIndex_ = -1;
+  bool initialized_ = false;
+  bool tilesPending_ = false;     // a set chosen without a board, not loaded
+  std::string pendingSet_;        // which one
+  bool backgroundDrawn_ = false;  // since the background image was made
 
   std::array<clImage, kShades> shades_, rotatedShades_;
   std::array<clImage, kOverlays> overlays_, rotatedOverlays_;

@@ -344,7 +344,11 @@ void clSettings::SaveDataPath() const {
   // A folder too long to store whole is not stored at all.
   const std::string folder = kest::CurrentFolder();
   if (folder.empty() || folder.size() >= kPathCapacity) return;
+  // The same folder as stored is not written again: every start would
+  // otherwise rewrite (and flush) the whole settings file.
   clRegistryKey key;
+  std::string stored;
+  if (key.Open(kOptionsKey) && key.ReadString("path", stored, kPathCapacity) && stored == folder) return;
   if (key.Create(kOptionsKey)) key.WriteString("path", folder);
 }
 

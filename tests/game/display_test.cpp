@@ -205,6 +205,83 @@ TEST_F(DisplayTest, UnknownTileSetFallsBackToTheDefault) {
   EXPECT_TRUE(display_->TileSet().IsLoaded());
 }
 
+std::vector<std::string> g_told;
+void Tell(const std::string& text) { g_told.push_back(text); }
+
+// A listed set whose pictures cannot be read: listed from its whole file,
+// then cut short.
+clTileSetInfo BrokenSet(const std::filesystem::path& path) {
+  fixture::WriteTileSet(path, fixture::NamedSizes(), "Broken");
+  clTileSetInfo info;
+  EXPECT_TRUE(info.Read(path.filename().string()));
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+  return info;
+}
+
+// The game list shows no tiles: a set chosen while no board shows is only
+// named, and loads when the first board is set, at that board's size. A set
+// that cannot be loaded then gives way to the default; when the default
+// cannot be loaded either, the player is told.
+TEST_F(DisplayTest, TilesChosenWithoutABoardLoadForTheFirstBoard) {
+  SetImageMessageHook(&Tell);
+  g_told.clear();
+  ASSERT_TRUE(display_->Initialize());
+  display_->Resize(800, 600);
+  settings_.tileSetFile = "nowhere.tiles";
+  EXPECT_TRUE(display_->ChangeTiles());
+  EXPECT_EQ(settings_.tileSetFile, "tsln.tiles");
+  settings_.tileSetFile = "wide.tiles";
+  EXPECT_TRUE(display_->ChangeTiles());
+  ASSERT_TRUE(display_->SetBoard(15, 8, 5));
+  EXPECT_EQ(display_->TileSetPath(), "wide.tiles");
+  EXPECT_EQ(display_->TileWidth(), 45);  // 54x72 and larger need more than 800 x 600
+
+  list_.push_back(BrokenSet(folder_ / "broken.tiles"));
+  display_->ClearBoard();
+  settings_.tileSetFile = "broken.tiles";
+  EXPECT_TRUE(display_->ChangeTiles());
+  EXPECT_TRUE(display_->SetBoard(15, 8, 5));
+  EXPECT_EQ(settings_.tileSetFile, "tsln.tiles");
+  EXPECT_EQ(display_->TileSetPath(), "tsln.tiles");
+  EXPECT_TRUE(g_told.empty());
+
+  // Nothing loads at all.
+  const std::filesystem::path alone = testing_support::ScratchFolder("display_test_broken");
+  std::filesystem::current_path(alone);
+  fixture::WriteSymbols(alone / "tsln.symbol", fixture::NamedSizes());
+  std::vector<clTileSetInfo> broken{BrokenSet(alone / "tsln.tiles"), BrokenSet(alone / "other.tiles")};
+  clDisplayOptions options;
+  options.tileSetFile = "other.tiles";
+  clDisplay display(options);
+  display.SetTileSetList(&broken);
+  ASSERT_TRUE(display.Initialize());
+  EXPECT_FALSE(display.SetBoard(15, 8, 5));
+  EXPECT_FALSE(display.TileSet().IsLoaded());
+  ASSERT_EQ(g_told.size(), 1u);
+  EXPECT_EQ(g_told[0], "Unable to load default tileset (tsln.tiles).\n");
+  SetImageMessageHook(nullptr);
+}
+
+// The background is drawn for the first board that needs it, and never
+// copied over the game list before anything drew it.
+TEST_F(DisplayTest, TheBackgroundIsDrawnForTheFirstBoard) {
+  settings_.background = kBackgroundColour;
+  settings_.colour = MakeColour(10, 20, 30);
+  settings_.gameListShown = true;
+  ASSERT_TRUE(display_->Initialize());
+  display_->Resize(800, 600);
+  clImage& surface = display_->Surface();
+  surface.FillRect(MakeColour(200, 0, 200) | 0xFF000000u, display_->Area());
+  display_->RestoreBackground();
+  EXPECT_EQ(surface.Pixel(5, 5) & 0xFFFFFF, 0xC800C8u);  // the list's own paint stays
+
+  settings_.gameListShown = false;
+  ASSERT_TRUE(display_->SetBoard(15, 8, 5));
+  display_->RestoreBackground();
+  EXPECT_EQ(surface.Pixel(5, 5) & 0xFFFFFF, 0x0A141Eu);
+  EXPECT_EQ(display_->Background().Pixel(799, 599) & 0xFFFFFF, 0x0A141Eu);
+}
+
 TEST_F(DisplayTest, WithoutAnyUsableSetInitializeFails) {
   list_.clear();
   EXPECT_FALSE(display_->Initialize());

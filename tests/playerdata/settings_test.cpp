@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <map>
 
+#include <sys/stat.h>
+
 #include <QSettings>
 #include <QStringList>
 
@@ -518,6 +520,55 @@ TEST_F(SettingsTest, DataPathFollowsThePictureAndIgnoresAnAsterisk) {
   EXPECT_TRUE(s.ChooseDataPath([&] { return fs::current_path() == install; }));
   EXPECT_EQ(fs::current_path(), install);
   EXPECT_FALSE(s.ChooseDataPath([] { return false; }));
+  kest::SetFolder(before);
+}
+
+// Every start saves the data path. The same folder again leaves the settings
+// file as it is (no rewrite, no flush at start-up); another folder, or one
+// another program wrote meanwhile, is saved.
+TEST_F(SettingsTest, TheDataPathIsWrittenOnlyWhenItChanges) {
+  const fs::path install = home_ / "install";
+  const fs::path moved = home_ / "moved";
+  fs::create_directories(install);
+  fs::create_directories(moved);
+  const std::string before = kest::CurrentFolder();
+  const fs::path file = clRegistryKey::FilePath();
+  const auto stored = [] {
+    std::string path;
+    clRegistryKey key;
+    if (key.Open(clSettings::kOptionsKey)) key.ReadString("path", path);
+    return path;
+  };
+  // The file is replaced whole on every write: a new file is a new inode.
+  const auto identity = [&file] {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+  };
+
+  clSettings s;
+  ASSERT_TRUE(kest::SetFolder(install.string()));
+  s.SaveDataPath();
+  EXPECT_EQ(stored(), install.string());
+  const ino_t first = identity();
+  ASSERT_NE(first, ino_t{0});
+
+  s.SaveDataPath();
+  EXPECT_TRUE(s.ChooseDataPath([] { return true; }));
+  EXPECT_EQ(identity(), first);
+  EXPECT_EQ(stored(), install.string());
+
+  ASSERT_TRUE(kest::SetFolder(moved.string()));
+  s.SaveDataPath();
+  EXPECT_EQ(stored(), moved.string());
+  EXPECT_NE(identity(), first);
+
+  // Changed in the file by someone else: written back again.
+  QSettings other(QString::fromStdString(file.string()), QSettings::IniFormat);
+  other.setValue(QStringLiteral("software/Vantrel/TSLN/2.0/options/path"), QStringLiteral("/elsewhere"));
+  other.sync();
+  EXPECT_EQ(stored(), "/elsewhere");
+  s.SaveDataPath();
+  EXPECT_EQ(stored(), moved.string());
   kest::SetFolder(before);
 }
 

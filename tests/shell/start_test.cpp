@@ -27,7 +27,10 @@
 #include "gamelist/gameinfo.h"
 #include "gamelist/splash.h"
 #include "graphics/device.h"
+#include "graphics/display.h"
+#include "graphics/displayoptions.h"
 #include "kestlib/file.h"
+#include "kestlib/text.h"
 #include "kestlib/registry.h"
 #include "kestlib/ui/ui_test_support.h"
 #include "kestlib/ui/window.h"
@@ -356,6 +359,76 @@ TEST(StartTest, TheLegendOpensAndClosesOnTheGameList) {
   EXPECT_TRUE(opened);
   EXPECT_EQ(title.rfind("Tile Legend [", 0), 0u) << title;
   EXPECT_TRUE(closed);
+}
+
+// The game list shows neither tiles nor a board background, so start-up
+// leaves both to the first board. That board, started from the command
+// line, shows the player's matching tile set and background colour, in the
+// window and at a second start alike; the legend opened on the list before
+// any board shows that set's tiles too.
+TEST(StartTest, TheFirstBoardShowsThePlayersTileSetAndBackground) {
+  RemoveConfiguration();
+  PrepareQuietPlayer();
+  const std::string set = "tilesets/tessel.tiles";
+  const clColour colour = MakeColour(10, 20, 30);
+  {
+    clRegistryKey player;
+    ASSERT_TRUE(player.Create(std::string(clSettings::kPlayersKey) + "\\" + kPlayer));
+    player.WriteString("abstract", set);
+    player.WriteDword("background", kBackgroundColour);
+    player.WriteDword("color", colour);
+  }
+  for (const char* start : {"first", "second"}) {
+    SCOPED_TRACE(start);
+    std::string path;
+    QRgb corner = 0, middle = 0;
+    bool inGame = false;
+    EXPECT_EQ(RunProgram(
+                  [&] {
+                    QCoreApplication::sendPostedEvents();  // the switch to the named game
+                    inGame = Interface().Current() && !Interface().Current()->IsGameList();
+                    path = GameDisplay().TileSetPath();
+                    ui_testing::Pump();
+                    // The game area in the window's own pixels (below its menu bar).
+                    QRect area = Interface().GetGameArea();
+                    area.moveTopLeft(MainWidget()->mapFromGlobal(Interface().MainWindow().ClientToScreen(area.topLeft())));
+                    const QImage shot = MainWidget()->grab().toImage();
+                    ui_testing::Screenshot(MainWidget(), std::string("start_first_board_") + start);
+                    corner = shot.pixel(area.topLeft() + QPoint(3, 3));
+                    middle = shot.pixel(area.center());
+                    RouteCommand(cmd::kExit, 0, nullptr);
+                    RouteCommand(cmd::kExit, 0, nullptr);
+                  },
+                  "Standard"),
+              0);
+    EXPECT_TRUE(inGame);
+    EXPECT_TRUE(kest::EqualsNoCase(path, set)) << path;
+    EXPECT_EQ(corner & 0xFFFFFFu, 0x0A141Eu);
+    EXPECT_NE(middle & 0xFFFFFFu, 0x0A141Eu);  // the board's tiles
+  }
+
+  // The list's own slot names the set: the legend, the first reader of the
+  // tiles, gets that set.
+  {
+    clRegistryKey player;
+    ASSERT_TRUE(player.Create(std::string(clSettings::kPlayersKey) + "\\" + kPlayer));
+    player.WriteString("normal", set);
+  }
+  std::string path;
+  int32_t width = 0;
+  EXPECT_EQ(RunProgram([&] {
+              RouteCommand(cmd::kLegend, 0, nullptr);
+              if (clLegend* legend = OpenLegendWindow())
+                ui_testing::Screenshot(legend->Sheet().Window().Handle(), "start_legend_chosen_set");
+              path = GameDisplay().TileSetPath();
+              width = GameDisplay().TileWidth();
+              RouteCommand(cmd::kLegend, 0, nullptr);
+              ui_testing::Pump();
+              RouteCommand(cmd::kExit, 0, nullptr);
+            }),
+            0);
+  EXPECT_TRUE(kest::EqualsNoCase(path, set)) << path;
+  EXPECT_GT(width, 0);
 }
 
 // A desktop shortcut's command line whose player was deleted: that player
