@@ -1,5 +1,8 @@
 #include "audio/audio.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include "kestlib/file.h"
 
 const std::array<const char*, clAudio::kSlotCount> clAudio::kFiles = {
@@ -35,18 +38,35 @@ clAudio::clAudio(std::unique_ptr<clSoundPlayer> player) : player_(std::move(play
 clAudio::~clAudio() { Destroy(); }
 
 bool clAudio::Initialize(const bool* soundsOption, const std::string& folder) {
-  if (!player_) player_ = MakeSoundPlayer();
   option_ = soundsOption;
   folder_ = folder;
   states_.fill(clSlotState::kUnread);
   initialized_ = true;
-  if (Enabled()) {
-    startup_ = ReadSound(InFolder(folder, kStartupFile));
-    if (startup_ && player_->Load(kStartupId, startup_->Data(), static_cast<std::size_t>(startup_->Size()))) {
-      player_->Play(kStartupId);
-    }
+  // The platform's player loads the sound module: with an application
+  // running, that and the start-up sound wait for the event loop, so the
+  // window shows first.
+  if (!player_ && QCoreApplication::instance()) {
+    const std::weak_ptr<bool> alive = alive_;
+    QTimer::singleShot(0, [this, alive] {
+      if (alive.lock() && initialized_) PlayStartup();
+    });
+    return true;
   }
+  PlayStartup();
   return true;
+}
+
+clSoundPlayer& clAudio::Player() {
+  if (!player_) player_ = MakeSoundPlayer();
+  return *player_;
+}
+
+void clAudio::PlayStartup() {
+  if (!Enabled()) return;
+  startup_ = ReadSound(InFolder(folder_, kStartupFile));
+  if (startup_ && Player().Load(kStartupId, startup_->Data(), static_cast<std::size_t>(startup_->Size()))) {
+    Player().Play(kStartupId);
+  }
 }
 
 void clAudio::Destroy() {
@@ -63,11 +83,11 @@ void clAudio::Destroy() {
 // An effect is tens of kilobytes, read and handed over at its first play; a
 // missing one is noted once, not looked for at every play.
 bool clAudio::Ready(std::size_t index) {
-  if (index >= slots_.size() || !initialized_ || !player_) return false;
+  if (index >= slots_.size() || !initialized_) return false;
   if (states_[index] == clSlotState::kUnread) {
     auto& slot = slots_[index];
     slot = ReadSound(InFolder(folder_, kFiles[index]));
-    if (slot) player_->Load(static_cast<int>(index), slot->Data(), static_cast<std::size_t>(slot->Size()));
+    if (slot) Player().Load(static_cast<int>(index), slot->Data(), static_cast<std::size_t>(slot->Size()));
     states_[index] = slot ? clSlotState::kReady : clSlotState::kMissing;
   }
   return states_[index] == clSlotState::kReady;
@@ -82,7 +102,7 @@ void clAudio::ReleaseStartup() {
 void clAudio::Play(clSound sound) {
   const auto index = static_cast<std::size_t>(sound);
   if (!Enabled() || !Ready(index)) return;
-  player_->Play(static_cast<int>(index));
+  Player().Play(static_cast<int>(index));
   // The new sound has cut the start-up sound off: it is not needed again.
   ReleaseStartup();
 }

@@ -70,8 +70,13 @@ class clAudio {
   bool Enabled() const { return option_ && *option_; }
   bool Ready(std::size_t index);
   void ReleaseStartup();
+  void PlayStartup();
+  // The player, the platform's made at the first need.
+  clSoundPlayer& Player();
 
   std::unique_ptr<clSoundPlayer> player_;
+  // Lets a deferred start-up sound know that this object is still there.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::array<std::unique_ptr<clMemory>, kSlotCount> slots_;
   std::array<clSlotState, kSlotCount> states_{};
   std::string folder_;

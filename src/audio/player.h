@@ -16,7 +16,10 @@ class clSoundPlayer {
   virtual void Stop() = 0;
 };
 
-// Plays through the default audio output; silent when the build has no sound
-// support, there is no application object yet, or the machine has no audio
-// device.
+// Plays through the default audio output, with the sound module found beside
+// the program's data (loaded here, at the first call); silent when the build
+// has no sound module, there is no application object yet, or the machine has
+// no audio device.
 std::unique_ptr<clSoundPlayer> MakeSoundPlayer();
+// The sound module's name, without the platform's file extension.
+extern const char* const kSoundModule;

@@ -1,6 +1,10 @@
 #include "audio/audio.h"
+#include "kestlib/file.h"
 
 #include <gtest/gtest.h>
+
+#include <QLibrary>
+#include <QString>
 
 #include <QCoreApplication>
 #include <filesystem>
@@ -173,6 +177,12 @@ TEST_F(AudioTest, WithoutAnOptionNothingPlays) {
   auto audio = Start(nullptr);
   audio->PlayError();
   EXPECT_TRUE(log_.played.empty());
+}
+
+// The sound module lies beside the program's data and offers its player.
+TEST(SoundPlayerTest, TheSoundModuleLiesBesideTheProgramsData) {
+  QLibrary module(QString::fromStdString(kest::DataFolder() + kest::kSeparator + kSoundModule));
+  EXPECT_NE(module.resolve("tslnMakeSoundPlayer"), nullptr) << module.errorString().toStdString();
 }
 
 // The platform's player with no audio device (as on the test machines):
