@@ -118,6 +118,7 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
     }
   }
   MeasureRows();
+  MeasureSides();
   pairOf_.assign(n, -1);
   mustBits_.assign(words_, 0);
   for (int i = 0; i < count_; ++i) {
@@ -126,6 +127,61 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
       onTop_[static_cast<std::size_t>(i)].push_back(j);
       ++places_[static_cast<std::size_t>(j)].under;
     }
+  }
+}
+
+// A tile with neighbours in play on both sides leaves only once one side is
+// gone, and a neighbour that has this tile on its other side can itself
+// only leave from the far side: so a whole side of the row goes before the
+// tile, with whatever lies on that side. What lies on both sides must go
+// first either way. Only neighbours that name each other count, on one
+// level. As with the stacks, these sets stay true during a search: a tile
+// of them still in play means the chain to it is still whole.
+void clSolver::MeasureSides() {
+  const auto n = static_cast<std::size_t>(count_);
+  sideSets_.assign(2 * n * words_, 0);
+  before_ = above_;
+  if (!options_.rows) return;
+  // Whether `from` has `to` in its coverList on the given side.
+  const auto names = [this](int from, int to, Side side) {
+    for (const Link& l : links_[static_cast<std::size_t>(to)]) {
+      if (l.place == from && l.side == side) return true;
+    }
+    return false;
+  };
+  std::vector<int> order;
+  for (int i = 0; i < count_; ++i) {
+    if (places_[static_cast<std::size_t>(i)].inPlay) order.push_back(i);
+  }
+  std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+    return places_[static_cast<std::size_t>(a)].x < places_[static_cast<std::size_t>(b)].x;
+  });
+  // Left sides from the left end, right sides from the right end: a
+  // neighbour's side is complete before the tile needs it.
+  for (int pass = 0; pass < 2; ++pass) {
+    const Side near = pass == 0 ? kLeft : kRight, far = pass == 0 ? kRight : kLeft;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      const int i = order[pass == 0 ? k : order.size() - 1 - k];
+      const Place& p = places_[static_cast<std::size_t>(i)];
+      uint64_t* mine = SideSet(i, pass);
+      // links_[i] holds who names i: m names i on its far side, and i
+      // names m on its near side.
+      for (const Link& l : links_[static_cast<std::size_t>(i)]) {
+        const int m = l.place;
+        const Place& q = places_[static_cast<std::size_t>(m)];
+        if (l.side != far || !q.inPlay || q.z != p.z || !names(i, m, near)) continue;
+        const uint64_t* theirs = SideSet(m, pass);
+        const uint64_t* above = &above_[static_cast<std::size_t>(m) * words_];
+        for (std::size_t w = 0; w < words_; ++w) mine[w] |= theirs[w] | above[w];
+        mine[static_cast<std::size_t>(m) / 64] |= uint64_t{1} << (m % 64);
+      }
+    }
+  }
+  for (int i = 0; i < count_; ++i) {
+    uint64_t* mine = &before_[static_cast<std::size_t>(i) * words_];
+    const uint64_t* left = SideSet(i, 0);
+    const uint64_t* right = SideSet(i, 1);
+    for (std::size_t w = 0; w < words_; ++w) mine[w] |= left[w] & right[w];
   }
 }
 
@@ -295,17 +351,18 @@ void clSolver::CheckClass(int c, ClassCheck& out) const {
     ++k;
   }
   if (n > 4) {
+    // A tile that can go with none of the others.
     for (int i : members_[static_cast<std::size_t>(c)]) {
       if (!places_[static_cast<std::size_t>(i)].inPlay) continue;
-      int mates = 0;
-      for (int j : onTop_[static_cast<std::size_t>(i)]) {
-        mates += places_[static_cast<std::size_t>(j)].inPlay && places_[static_cast<std::size_t>(j)].cls == c;
+      bool partner = false;
+      for (int j : members_[static_cast<std::size_t>(c)]) {
+        if (j != i && places_[static_cast<std::size_t>(j)].inPlay && !NeverTogether(i, j)) partner = true;
       }
-      if (mates == n - 1) out.dead = true;
+      if (!partner) out.dead = true;
     }
     return;
   }
-  const auto apart = [this](int x, int y) { return !Above(x, y) && !Above(y, x) && !Forbidden(x, y); };
+  const auto apart = [this](int x, int y) { return !NeverTogether(x, y); };
   if (n == 2) {
     out.dead = !apart(t[0], t[1]);
     out.must[out.count++] = {t[0], t[1]};
@@ -372,17 +429,38 @@ bool clSolver::Waiting() {
     }
   }
   waits_.assign(2 * count, 0);
-  for (std::size_t m = 0; m < count; ++m) {
-    for (int id : {must_[m].a, must_[m].b}) {
-      if (places_[static_cast<std::size_t>(id)].free) continue;  // nothing on it
-      const uint64_t* above = &above_[static_cast<std::size_t>(id) * words_];
-      for (std::size_t w = 0; w < words_; ++w) {
-        for (uint64_t bits = above[w] & mustBits_[w]; bits != 0; bits &= bits - 1) {
-          const int q = pairOf_[w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))];
-          if (q != static_cast<int>(m)) waits_[2 * m + static_cast<std::size_t>(q) / 64] |= uint64_t{1} << (q % 64);
-        }
+  // The pairs with a tile in one or two sets of places.
+  const auto pairsIn = [this](const uint64_t* set, const uint64_t* also, uint64_t out[2]) {
+    out[0] = out[1] = 0;
+    for (std::size_t w = 0; w < words_; ++w) {
+      for (uint64_t bits = (set[w] | (also ? also[w] : 0)) & mustBits_[w]; bits != 0; bits &= bits - 1) {
+        const int q = pairOf_[w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))];
+        out[q / 64] |= uint64_t{1} << (q % 64);
       }
     }
+  };
+  for (std::size_t m = 0; m < count; ++m) {
+    uint64_t* waits = &waits_[2 * m];
+    uint64_t found[2], left[2], right[2];
+    const int a = must_[m].a, b = must_[m].b;
+    for (int id : {a, b}) {
+      if (places_[static_cast<std::size_t>(id)].free) continue;  // nothing must leave first
+      pairsIn(&before_[static_cast<std::size_t>(id) * words_], nullptr, found);
+      waits[0] |= found[0], waits[1] |= found[1];
+      if (!options_.rows) continue;
+      // One tile of another pair on each side: that pair goes first.
+      pairsIn(SideSet(id, 0), nullptr, left);
+      pairsIn(SideSet(id, 1), nullptr, right);
+      waits[0] |= left[0] & right[0], waits[1] |= left[1] & right[1];
+    }
+    // The two in one row: each leaves from its far side, so the row beyond
+    // them goes first.
+    if (options_.rows && (InSide(b, a, 0) || InSide(b, a, 1))) {
+      const int outer = InSide(b, a, 0) ? 1 : 0;
+      pairsIn(SideSet(a, outer), SideSet(b, 1 - outer), found);
+      waits[0] |= found[0], waits[1] |= found[1];
+    }
+    waits[m / 64] &= ~(uint64_t{1} << (m % 64));
   }
   for (const clTilePair& m : must_) {
     for (int id : {m.a, m.b}) {
@@ -417,7 +495,13 @@ bool clSolver::Locked(int cls, int a, int b) const {
   for (int i : members_[static_cast<std::size_t>(cls)]) {
     if (i != a && i != b && places_[static_cast<std::size_t>(i)].inPlay && k < 2) other[k++] = i;
   }
-  return k == 2 && (Above(other[0], other[1]) || Above(other[1], other[0]));
+  return k == 2 && (Before(other[0], other[1]) || Before(other[1], other[0]));
+}
+
+// Two tiles that can never be free at once: one must leave before the
+// other, or the pair is ruled out below this node.
+bool clSolver::NeverTogether(int a, int b) const {
+  return Before(a, b) || Before(b, a) || Forbidden(a, b);
 }
 
 // Tiles that become free when the pair goes, the tiles lying under it

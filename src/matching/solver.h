@@ -33,6 +33,7 @@ struct clSolveOptions {
   bool lockedPairs = true;    // no pair that leaves the other two of its class one on the other
   bool oneClass = true;       // a class with more tiles free than blocked: only its pairs are tried
   bool exclusions = true;     // a pair tried and lost is not taken again by the pairs tried after it
+  bool rows = true;           // a tile in a row leaves after one whole side of it: more pairs wait or never meet
 };
 
 struct clSolveResult {
@@ -101,7 +102,21 @@ class clSolver {
   bool Above(int upper, int lower) const {
     return (above_[static_cast<std::size_t>(lower) * words_ + static_cast<std::size_t>(upper) / 64] >> (upper % 64)) & 1U;
   }
+  // Whether `first` must leave before `second` can: it lies on it, or on
+  // both sides of it in its row (or on what lies there).
+  bool Before(int first, int second) const {
+    return (before_[static_cast<std::size_t>(second) * words_ + static_cast<std::size_t>(first) / 64] >> (first % 64)) & 1U;
+  }
+  bool InSide(int tile, int of, int side) const {
+    return (SideSet(of, side)[static_cast<std::size_t>(tile) / 64] >> (tile % 64)) & 1U;
+  }
+  uint64_t* SideSet(int id, int side) { return &sideSets_[(2 * static_cast<std::size_t>(id) + static_cast<std::size_t>(side)) * words_]; }
+  const uint64_t* SideSet(int id, int side) const {
+    return &sideSets_[(2 * static_cast<std::size_t>(id) + static_cast<std::size_t>(side)) * words_];
+  }
+  bool NeverTogether(int a, int b) const;
   void MeasureRows();
+  void MeasureSides();
   uint64_t PairKey(const clTilePair& pair) const;
   void ToggleForbids(int id);
   void Forbid(const clTilePair& pair);
@@ -117,6 +132,11 @@ class clSolver {
   std::size_t words_ = 0;
   std::vector<uint64_t> above_;            // per place, words_ words: the places in play on top of it
   std::vector<std::vector<int>> onTop_;    // the same as lists
+  // Per place, two sets of words_ words: what must leave before it can
+  // leave from its left (0) or right (1) side, that side of its row and
+  // what lies on it; and before_: what must leave first either way.
+  std::vector<uint64_t> sideSets_;
+  std::vector<uint64_t> before_;
   std::vector<uint64_t> keys_;
   std::vector<std::vector<int>> members_;  // the places of each match class dealt in play
   std::vector<int> remaining_;             // tiles in play per match class
