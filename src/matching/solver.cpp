@@ -27,7 +27,7 @@ constexpr std::size_t kFirstLostSlots = std::size_t{1} << 12;
 constexpr std::size_t kMaxLostSlots = std::size_t{1} << 22;
 constexpr std::size_t kProbe = 8;
 // Answers kept for sets of pairs that must be taken (a power of two).
-constexpr std::size_t kWaitChecks = std::size_t{1} << 12;
+constexpr std::size_t kWaitChecks = std::size_t{1} << 16;
 
 uint64_t SplitMix(uint64_t& state) {
   uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
@@ -229,7 +229,6 @@ void clSolver::Remove(int id) {
   --remaining_[static_cast<std::size_t>(p.cls)];
   ++version_[static_cast<std::size_t>(p.cls)];
   hash_ ^= keys_[static_cast<std::size_t>(id)];
-  if (forbidCount_[static_cast<std::size_t>(p.cls)] > 0) ToggleForbids(id);
   for (const Link& l : links_[static_cast<std::size_t>(id)]) {
     Place& q = places_[static_cast<std::size_t>(l.place)];
     --(l.side == kUp ? q.up : l.side == kLeft ? q.left : q.right);
@@ -243,7 +242,6 @@ void clSolver::Restore(int id) {
   ++remaining_[static_cast<std::size_t>(p.cls)];
   ++version_[static_cast<std::size_t>(p.cls)];
   hash_ ^= keys_[static_cast<std::size_t>(id)];
-  if (forbidCount_[static_cast<std::size_t>(p.cls)] > 0) ToggleForbids(id);
   for (const Link& l : links_[static_cast<std::size_t>(id)]) {
     Place& q = places_[static_cast<std::size_t>(l.place)];
     ++(l.side == kUp ? q.up : l.side == kLeft ? q.left : q.right);
@@ -252,17 +250,10 @@ void clSolver::Restore(int id) {
   SetFree(id, FreeNow(p));
 }
 
-// A pair ruled out counts in the hash while both its tiles are in play:
-// once one is gone, the rule no longer says anything.
+// Keys of pairs, for the sets of pairs that must be taken.
 uint64_t clSolver::PairKey(const clTilePair& pair) const {
   uint64_t state = keys_[static_cast<std::size_t>(std::min(pair.a, pair.b))] * 31 + keys_[static_cast<std::size_t>(std::max(pair.a, pair.b))];
   return SplitMix(state) | 1;
-}
-
-void clSolver::ToggleForbids(int id) {
-  for (int other : partners_[static_cast<std::size_t>(id)]) {
-    if (places_[static_cast<std::size_t>(other)].inPlay) hash_ ^= PairKey({id, other});
-  }
 }
 
 void clSolver::Forbid(const clTilePair& pair) {
@@ -271,7 +262,6 @@ void clSolver::Forbid(const clTilePair& pair) {
   partners_[static_cast<std::size_t>(pair.b)].push_back(pair.a);
   ++forbidCount_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
   ++version_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
-  hash_ ^= PairKey(pair);
 }
 
 void clSolver::Allow() {
@@ -281,7 +271,6 @@ void clSolver::Allow() {
   partners_[static_cast<std::size_t>(pair.b)].pop_back();
   --forbidCount_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
   ++version_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
-  hash_ ^= PairKey(pair);
 }
 
 bool clSolver::Forbidden(int a, int b) const {
@@ -370,9 +359,16 @@ void clSolver::CheckClass(int c, ClassCheck& out) const {
   }
   static constexpr int kWays[3][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}};
   int ways = 0, way = 0;
+  // One pair must leave before the other when a tile of it must leave
+  // before a tile of the other; two pairs each first can never both go.
+  const auto first = [this](int a, int b, int c, int d) {
+    return Before(a, c) || Before(a, d) || Before(b, c) || Before(b, d);
+  };
   for (int w = 0; w < 3; ++w) {
     const int* q = kWays[w];
-    if (apart(t[q[0]], t[q[1]]) && apart(t[q[2]], t[q[3]])) ++ways, way = w;
+    if (!apart(t[q[0]], t[q[1]]) || !apart(t[q[2]], t[q[3]])) continue;
+    if (first(t[q[0]], t[q[1]], t[q[2]], t[q[3]]) && first(t[q[2]], t[q[3]], t[q[0]], t[q[1]])) continue;
+    ++ways, way = w;
   }
   out.dead = ways == 0;
   if (ways == 1) {
@@ -637,7 +633,10 @@ bool clSolver::Search() {
     path_.pop_back();
   }
   // Hashes stand for sets of removed places: 64 bits make a false match
-  // vanishingly rare, and only a position fully searched is stored.
+  // vanishingly rare, and only a position fully searched is stored. The
+  // pairs ruled out need no place in the hash: each was ruled out because
+  // the position that took it first is lost, so a position below that
+  // could only be cleared by taking it is lost too, reached from anywhere.
   if (!stopped_ && !givenUp_ && options_.transpositions) MarkLost(entry);
   return false;
 }

@@ -118,7 +118,6 @@ class clSolver {
   void MeasureRows();
   void MeasureSides();
   uint64_t PairKey(const clTilePair& pair) const;
-  void ToggleForbids(int id);
   void Forbid(const clTilePair& pair);
   void Allow();
   bool Forbidden(int a, int b) const;

@@ -120,6 +120,37 @@ TEST(Solver, AnswersHandBuiltPositions) {
   }
 }
 
+constexpr TileFace kZ = 2;
+
+// Lost positions with pairs still to take, where the rows show the loss at
+// once: the solver tries no pair at all. The Z class is there to offer
+// pairs: three free Z and one under another.
+TEST(Solver, ProvesRowDeadlocksWithoutTryingAPair) {
+  struct Case {
+    const char* what;
+    std::vector<Tile> tiles;
+  };
+  const std::vector<Case> cases = {
+      // Each pair of the row has a tile beyond the other pair's tiles, so
+      // each must wait for the other.
+      {"two pairs interleaved in one row",
+       {{0, 0, 0, kZ}, {1, 0, 0, kX}, {2, 0, 0, kY}, {3, 0, 0, kX}, {4, 0, 0, kY}, {5, 0, 0, kZ}, {0, 2, 0, kZ},
+        {0, 2, 1, kZ}}},
+      // The Ys flank one X, so they go first; the other X lies on a Y.
+      {"a pair on both sides of a tile whose mate lies on that pair",
+       {{0, 0, 0, kY}, {1, 0, 0, kX}, {2, 0, 0, kY}, {0, 0, 1, kX}, {0, 2, 0, kZ}, {2, 2, 0, kZ}, {4, 2, 0, kZ},
+        {4, 2, 1, kZ}}},
+  };
+  for (const Case& c : cases) {
+    auto board = Position(c.tiles);
+    ASSERT_FALSE(board->AllMatches().empty()) << c.what;
+    const clSolveResult r = Solve(*board);
+    EXPECT_EQ(r.answer, SolveAnswer::kUnwinnable) << c.what;
+    EXPECT_EQ(r.nodes, 1) << c.what;
+    EXPECT_EQ(Solve(*board, kExhaustive).answer, SolveAnswer::kUnwinnable) << c.what << " (exhaustive)";
+  }
+}
+
 // X on Y, Y on X, and two loose X: taking the loose pair first buries both
 // stacks for good; the winning order digs the stacked X out first.
 TEST(Solver, FindsTheOneOrderThatWins) {
@@ -236,6 +267,44 @@ TEST(Solver, ShortcutsAgreeOnClassesOfFour) {
     auto board = RandomBoard(rng, n, 4, 2);
     std::vector<TileFace> faces;
     for (int c = 0; c < n / 4; ++c) faces.insert(faces.end(), 4, static_cast<TileFace>(c));
+    Deal(rng, *board, faces);
+    ExpectShortcutsAgree(*board, round, winnable, unwinnable);
+  }
+  EXPECT_GT(winnable, 20);
+  EXPECT_GT(unwinnable, 20);
+}
+
+// Long rows on two levels, the upper row shorter and centred, with a few
+// tiles stacked higher: what lies on both sides of a tile and pairs in one
+// row matter here.
+std::unique_ptr<clLayout> RowBoard(std::mt19937& rng, int n) {
+  std::vector<clPlacePosition> places;
+  const int lower = n * 2 / 3, upper = n - lower;
+  for (int i = 0; i < lower; ++i) places.push_back({static_cast<double>(i % 8), static_cast<double>(i / 8), 0});
+  for (int i = 0; i < upper; ++i) {
+    const double x = 1 + static_cast<double>(rng() % 6) + (rng() % 2 ? 0.5 : 0.0);
+    places.push_back({x, static_cast<double>(rng() % (1 + static_cast<unsigned>(lower - 1) / 8)), 1});
+  }
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (std::abs(places[i].x - places[j].x) < 1 && places[i].y == places[j].y && places[i].z == places[j].z) {
+        places[i].z += 1;
+        j = static_cast<std::size_t>(-1);
+      }
+    }
+  }
+  return BoardOf(places);
+}
+
+TEST(Solver, ShortcutsAgreeOnLongRows) {
+  std::mt19937 rng(80812);
+  int winnable = 0, unwinnable = 0;
+  for (int round = 0; round < 200; ++round) {
+    const int n = 12 + 4 * static_cast<int>(rng() % 2);  // 12 or 16 tiles
+    auto board = RowBoard(rng, n);
+    std::vector<TileFace> faces;
+    for (int c = 0; c < n / 4; ++c) faces.insert(faces.end(), 4, static_cast<TileFace>(c));
+    if (round % 2) std::fill(faces.begin() + n / 2, faces.end(), static_cast<TileFace>(n / 4));  // a class of more
     Deal(rng, *board, faces);
     ExpectShortcutsAgree(*board, round, winnable, unwinnable);
   }
