@@ -26,8 +26,6 @@ constexpr int kNoise = 2 * 4096;
 constexpr std::size_t kFirstLostSlots = std::size_t{1} << 12;
 constexpr std::size_t kMaxLostSlots = std::size_t{1} << 22;
 constexpr std::size_t kProbe = 8;
-// Answers kept for sets of pairs that must be taken (a power of two).
-constexpr std::size_t kWaitChecks = std::size_t{1} << 16;
 
 uint64_t SplitMix(uint64_t& state) {
   uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
@@ -54,7 +52,6 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
   forbidCount_.assign(kClasses, 0);
   partners_.resize(n);
   version_.assign(kClasses, 0);
-  waitChecks_.assign(kWaitChecks, WaitCheck{});
   checks_.assign(kClasses, ClassCheck{});
   members_.resize(kClasses);
   uint64_t seed = 0x5EEDF00DULL;
@@ -119,8 +116,7 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
   }
   MeasureRows();
   MeasureSides();
-  pairOf_.assign(n, -1);
-  mustBits_.assign(words_, 0);
+  NumberPairs();
   for (int i = 0; i < count_; ++i) {
     for (int j = 0; j < count_; ++j) {
       if (!Above(j, i)) continue;
@@ -183,6 +179,25 @@ void clSolver::MeasureSides() {
     const uint64_t* right = SideSet(i, 1);
     for (std::size_t w = 0; w < words_; ++w) mine[w] |= left[w] & right[w];
   }
+}
+
+// Every two tiles of a class in play get a number, for sets of pairs.
+void clSolver::NumberPairs() {
+  memberIndex_.assign(places_.size(), -1);
+  classBase_.assign(kClasses, 0);
+  pairTiles_.clear();
+  for (int c = 0; c < kClasses; ++c) {
+    const std::vector<int>& m = members_[static_cast<std::size_t>(c)];
+    classBase_[static_cast<std::size_t>(c)] = static_cast<int>(pairTiles_.size());
+    for (std::size_t j = 0; j < m.size(); ++j) {
+      memberIndex_[static_cast<std::size_t>(m[j])] = static_cast<int>(j);
+      for (std::size_t i = 0; i < j; ++i) pairTiles_.push_back({m[i], m[j]});
+    }
+  }
+  pairWords_ = (pairTiles_.size() + 63) / 64;
+  waitRows_.assign(pairTiles_.size() * pairWords_, 0);
+  waitRowReady_.assign(pairTiles_.size(), 0);
+  pending_.assign(pairWords_, 0);
 }
 
 // The size of the row a place is in: the places in play joined to it by
@@ -248,12 +263,6 @@ void clSolver::Restore(int id) {
     SetFree(l.place, FreeNow(q));
   }
   SetFree(id, FreeNow(p));
-}
-
-// Keys of pairs, for the sets of pairs that must be taken.
-uint64_t clSolver::PairKey(const clTilePair& pair) const {
-  uint64_t state = keys_[static_cast<std::size_t>(std::min(pair.a, pair.b))] * 31 + keys_[static_cast<std::size_t>(std::max(pair.a, pair.b))];
-  return SplitMix(state) | 1;
 }
 
 void clSolver::Forbid(const clTilePair& pair) {
@@ -400,86 +409,74 @@ bool clSolver::Deadlocked() {
     if (check.dead) return true;
     for (int m = 0; m < check.count; ++m) must_.push_back(check.must[m]);
   }
-  if (must_.size() < 2) return false;
-  // What waits for what follows from the pairs alone (what lies on what
-  // does not change while both are in play): answers are kept by the set.
-  uint64_t key = 0;
-  for (const clTilePair& m : must_) key ^= PairKey(m);
-  WaitCheck& known = waitChecks_[key & (waitChecks_.size() - 1)];
-  if (known.key == key) return known.dead;
-  known.key = key;
-  known.dead = Waiting();
-  return known.dead;
+  return must_.size() >= 2 && Waiting();
 }
 
-// The pairs in must_, each waiting for the pairs with a tile on one of its
-// tiles: true when they wait for each other in a cycle.
+// Whether pair p must wait for pair q: a tile of q must leave before a
+// tile of p, q has a tile on each side of a tile of p in its row, or p's
+// tiles share a row and q has a tile beyond them. Nothing here changes
+// while the four tiles are in play.
+bool clSolver::Waits(const clTilePair& p, const clTilePair& q) const {
+  const int a = p.a, b = p.b, c = q.a, d = q.b;
+  if (c == a || c == b || d == a || d == b) return false;
+  if (Before(c, a) || Before(c, b) || Before(d, a) || Before(d, b)) return true;
+  if (!options_.rows) return false;
+  for (int x : {a, b}) {
+    if ((InSide(c, x, 0) && InSide(d, x, 1)) || (InSide(d, x, 0) && InSide(c, x, 1))) return true;
+  }
+  if (!InSide(b, a, 0) && !InSide(b, a, 1)) return false;
+  const int outer = InSide(b, a, 0) ? 1 : 0;  // each leaves from its far side
+  return InSide(c, a, outer) || InSide(d, a, outer) || InSide(c, b, 1 - outer) || InSide(d, b, 1 - outer);
+}
+
+// The pairs a pair waits for, over all pairs of its class's tiles and
+// every other class's, worked out when first needed.
+const uint64_t* clSolver::WaitRow(int id) {
+  uint64_t* row = &waitRows_[static_cast<std::size_t>(id) * pairWords_];
+  if (!waitRowReady_[static_cast<std::size_t>(id)]) {
+    waitRowReady_[static_cast<std::size_t>(id)] = 1;
+    const clTilePair& p = pairTiles_[static_cast<std::size_t>(id)];
+    for (std::size_t q = 0; q < pairTiles_.size(); ++q) {
+      if (Waits(p, pairTiles_[q])) row[q / 64] |= uint64_t{1} << (q % 64);
+    }
+  }
+  return row;
+}
+
+int clSolver::PairId(int a, int b) const {
+  int i = memberIndex_[static_cast<std::size_t>(a)], j = memberIndex_[static_cast<std::size_t>(b)];
+  if (i > j) std::swap(i, j);
+  return classBase_[static_cast<std::size_t>(places_[static_cast<std::size_t>(a)].cls)] + j * (j - 1) / 2 + i;
+}
+
+// The pairs in must_: true when some of them wait for each other in a
+// cycle. Pairs that wait for none of those left are taken away until none
+// is left, or a cycle is all that remains.
 bool clSolver::Waiting() {
-  // At most two pairs per class: the sets of pairs fit in two words.
-  static_assert(2 * kClasses <= 128, "pair sets are two words");
-  const std::size_t count = must_.size();
-  for (std::size_t m = 0; m < count; ++m) {
-    for (int id : {must_[m].a, must_[m].b}) {
-      pairOf_[static_cast<std::size_t>(id)] = static_cast<int>(m);
-      mustBits_[static_cast<std::size_t>(id) / 64] |= uint64_t{1} << (id % 64);
-    }
-  }
-  waits_.assign(2 * count, 0);
-  // The pairs with a tile in one or two sets of places.
-  const auto pairsIn = [this](const uint64_t* set, const uint64_t* also, uint64_t out[2]) {
-    out[0] = out[1] = 0;
-    for (std::size_t w = 0; w < words_; ++w) {
-      for (uint64_t bits = (set[w] | (also ? also[w] : 0)) & mustBits_[w]; bits != 0; bits &= bits - 1) {
-        const int q = pairOf_[w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))];
-        out[q / 64] |= uint64_t{1} << (q % 64);
-      }
-    }
-  };
-  for (std::size_t m = 0; m < count; ++m) {
-    uint64_t* waits = &waits_[2 * m];
-    uint64_t found[2], left[2], right[2];
-    const int a = must_[m].a, b = must_[m].b;
-    for (int id : {a, b}) {
-      if (places_[static_cast<std::size_t>(id)].free) continue;  // nothing must leave first
-      pairsIn(&before_[static_cast<std::size_t>(id) * words_], nullptr, found);
-      waits[0] |= found[0], waits[1] |= found[1];
-      if (!options_.rows) continue;
-      // One tile of another pair on each side: that pair goes first.
-      pairsIn(SideSet(id, 0), nullptr, left);
-      pairsIn(SideSet(id, 1), nullptr, right);
-      waits[0] |= left[0] & right[0], waits[1] |= left[1] & right[1];
-    }
-    // The two in one row: each leaves from its far side, so the row beyond
-    // them goes first.
-    if (options_.rows && (InSide(b, a, 0) || InSide(b, a, 1))) {
-      const int outer = InSide(b, a, 0) ? 1 : 0;
-      pairsIn(SideSet(a, outer), SideSet(b, 1 - outer), found);
-      waits[0] |= found[0], waits[1] |= found[1];
-    }
-    waits[m / 64] &= ~(uint64_t{1} << (m % 64));
-  }
+  open_.clear();
   for (const clTilePair& m : must_) {
-    for (int id : {m.a, m.b}) {
-      pairOf_[static_cast<std::size_t>(id)] = -1;
-      mustBits_[static_cast<std::size_t>(id) / 64] = 0;
-    }
+    const int id = PairId(m.a, m.b);
+    open_.push_back(id);
+    pending_[static_cast<std::size_t>(id) / 64] |= uint64_t{1} << (id % 64);
   }
-  // Take away pairs that wait for nothing left until none is left, or a
-  // cycle is all that remains.
-  uint64_t left[2] = {0, 0};
-  for (std::size_t m = 0; m < count; ++m) {
-    if (waits_[2 * m] | waits_[2 * m + 1]) left[m / 64] |= uint64_t{1} << (m % 64);
-  }
-  for (bool changed = true; changed && (left[0] | left[1]);) {
+  for (bool changed = true; changed && !open_.empty();) {
     changed = false;
-    for (std::size_t m = 0; m < count; ++m) {
-      if (!((left[m / 64] >> (m % 64)) & 1U)) continue;
-      if ((waits_[2 * m] & left[0]) | (waits_[2 * m + 1] & left[1])) continue;
-      left[m / 64] &= ~(uint64_t{1} << (m % 64));
+    for (std::size_t k = 0; k < open_.size();) {
+      const uint64_t* row = WaitRow(open_[k]);
+      bool waits = false;
+      for (std::size_t w = 0; w < pairWords_ && !waits; ++w) waits = (row[w] & pending_[w]) != 0;
+      if (waits) {
+        ++k;
+        continue;
+      }
+      pending_[static_cast<std::size_t>(open_[k]) / 64] &= ~(uint64_t{1} << (open_[k] % 64));
+      open_[k] = open_.back();
+      open_.pop_back();
       changed = true;
     }
   }
-  return (left[0] | left[1]) != 0;
+  for (int id : open_) pending_[static_cast<std::size_t>(id) / 64] = 0;
+  return !open_.empty();
 }
 
 // The last four of a class, and the two not in the pair lie one on the

@@ -92,10 +92,10 @@ class clSolver {
   void CheckClass(int cls, ClassCheck& out) const;
   bool Deadlocked();
   bool Waiting();
-  struct WaitCheck {
-    uint64_t key = 0;
-    bool dead = false;
-  };
+  bool Waits(const clTilePair& p, const clTilePair& q) const;
+  const uint64_t* WaitRow(int id);
+  int PairId(int a, int b) const;
+  void NumberPairs();
   bool Locked(int cls, int a, int b) const;
   void Moves();
   int Score(const clTilePair& move);
@@ -117,7 +117,6 @@ class clSolver {
   bool NeverTogether(int a, int b) const;
   void MeasureRows();
   void MeasureSides();
-  uint64_t PairKey(const clTilePair& pair) const;
   void Forbid(const clTilePair& pair);
   void Allow();
   bool Forbidden(int a, int b) const;
@@ -162,17 +161,23 @@ class clSolver {
   std::vector<clTilePair> moves_;
   std::vector<int> scores_;
   std::vector<int> ids_;
-  // Deadlocked()'s work space: the pairs a class must take, which of them
-  // each tile is in, and what waits for what.
+  // Deadlocked()'s work space: the pairs the classes must take.
   std::vector<clTilePair> must_;
-  std::vector<int> pairOf_;
-  std::vector<uint64_t> waits_;  // per pair, two words: the pairs it waits for
-  std::vector<uint64_t> mustBits_;
+  // Every two tiles of a class, numbered; per pair, the pairs it waits
+  // for (pairWords_ words, filled when first needed); the pairs not yet
+  // shown free to go.
+  std::vector<int> memberIndex_;
+  std::vector<int> classBase_;
+  std::vector<clTilePair> pairTiles_;
+  std::size_t pairWords_ = 0;
+  std::vector<uint64_t> waitRows_;
+  std::vector<char> waitRowReady_;
+  std::vector<uint64_t> pending_;
+  std::vector<int> open_;  // Waiting()'s pairs still waiting
   // Per class: a count bumped whenever its tiles or ruled-out pairs change,
   // and what CheckClass found at some count.
   std::vector<uint32_t> version_;
   std::vector<ClassCheck> checks_;
-  std::vector<WaitCheck> waitChecks_;
   std::vector<uint64_t> lost_;  // open-addressed set of lost positions' hashes (0 = empty)
   std::size_t lostCount_ = 0;
 };
