@@ -26,6 +26,9 @@ constexpr int kNoise = 2 * 4096;
 constexpr std::size_t kFirstLostSlots = std::size_t{1} << 12;
 constexpr std::size_t kMaxLostSlots = std::size_t{1} << 22;
 constexpr std::size_t kProbe = 8;
+// Ways of pairing up are tried only with this many classes of four or fewer
+// left open: late in a game, where trying them is cheap and cuts most.
+constexpr int kProbeClasses = 4;
 
 uint64_t SplitMix(uint64_t& state) {
   uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
@@ -198,6 +201,7 @@ void clSolver::NumberPairs() {
   waitRows_.assign(pairTiles_.size() * pairWords_, 0);
   waitRowReady_.assign(pairTiles_.size(), 0);
   pending_.assign(pairWords_, 0);
+  seen_.assign(pairWords_, 0);
 }
 
 // The size of the row a place is in: the places in play joined to it by
@@ -363,7 +367,7 @@ void clSolver::CheckClass(int c, ClassCheck& out) const {
   const auto apart = [this](int x, int y) { return !NeverTogether(x, y); };
   if (n == 2) {
     out.dead = !apart(t[0], t[1]);
-    out.must[out.count++] = {t[0], t[1]};
+    out.must[out.count++] = PairId(t[0], t[1]);
     return;
   }
   static constexpr int kWays[3][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}};
@@ -377,13 +381,16 @@ void clSolver::CheckClass(int c, ClassCheck& out) const {
     const int* q = kWays[w];
     if (!apart(t[q[0]], t[q[1]]) || !apart(t[q[2]], t[q[3]])) continue;
     if (first(t[q[0]], t[q[1]], t[q[2]], t[q[3]]) && first(t[q[2]], t[q[3]], t[q[0]], t[q[1]])) continue;
+    out.way[ways][0] = PairId(t[q[0]], t[q[1]]);
+    out.way[ways][1] = PairId(t[q[2]], t[q[3]]);
     ++ways, way = w;
   }
+  out.ways = ways;
   out.dead = ways == 0;
   if (ways == 1) {
     const int* q = kWays[way];
-    out.must[out.count++] = {t[q[0]], t[q[1]]};
-    out.must[out.count++] = {t[q[2]], t[q[3]]};
+    out.must[out.count++] = PairId(t[q[0]], t[q[1]]);
+    out.must[out.count++] = PairId(t[q[2]], t[q[3]]);
   }
 }
 
@@ -398,8 +405,9 @@ void clSolver::CheckClass(int c, ClassCheck& out) const {
 //   exactly those pairs; a pair with a tile on top of a tile of another
 //   such pair must wait for it, and a cycle of waiting can never be met.
 // A pair ruled out below a node counts as two tiles never taken together.
-bool clSolver::Deadlocked() {
+bool clSolver::Deadlocked(bool probe) {
   must_.clear();
+  choices_.clear();
   for (int c = 0; c < kClasses; ++c) {
     if (remaining_[static_cast<std::size_t>(c)] == 0) continue;
     // A class is looked at again only when its tiles or its ruled-out
@@ -408,14 +416,77 @@ bool clSolver::Deadlocked() {
     if (check.seen != version_[static_cast<std::size_t>(c)]) CheckClass(c, check);
     if (check.dead) return true;
     for (int m = 0; m < check.count; ++m) must_.push_back(check.must[m]);
+    if (check.count == 0 && check.ways >= 2) choices_.push_back(c);
   }
-  return must_.size() >= 2 && Waiting();
+  if (must_.size() >= 2 && Waiting()) return true;
+  return probe && options_.probes && !must_.empty() && choices_.size() <= static_cast<std::size_t>(kProbeClasses) && Probe();
+}
+
+// A class of four with two or three ways left of pairing up: a way whose
+// pairs close a cycle with the pairs that must be taken can never be
+// taken. No way left loses; one way left joins the pairs that must be
+// taken, which may close off ways of other classes in turn.
+bool clSolver::Probe() {
+  std::fill(pending_.begin(), pending_.end(), 0);
+  for (int id : must_) pending_[static_cast<std::size_t>(id) / 64] |= uint64_t{1} << (id % 64);
+  for (bool changed = true; changed && !choices_.empty();) {
+    changed = false;
+    for (std::size_t k = 0; k < choices_.size();) {
+      const ClassCheck& check = checks_[static_cast<std::size_t>(choices_[k])];
+      int alive = 0, last = 0;
+      for (int w = 0; w < check.ways; ++w) {
+        if (!Loops(check.way[w][0], check.way[w][1]) && !Loops(check.way[w][1], check.way[w][0])) ++alive, last = w;
+      }
+      if (alive == 0) return std::fill(pending_.begin(), pending_.end(), 0), true;
+      if (alive > 1) {
+        ++k;
+        continue;
+      }
+      for (int id : check.way[last]) {
+        must_.push_back(id);
+        pending_[static_cast<std::size_t>(id) / 64] |= uint64_t{1} << (id % 64);
+      }
+      choices_[k] = choices_.back();
+      choices_.pop_back();
+      changed = true;
+    }
+  }
+  // A way kept closes no cycle, so the pairs that must be taken still
+  // have none.
+  std::fill(pending_.begin(), pending_.end(), 0);
+  return false;
+}
+
+// Whether pair `id` waits, through pairs that must be taken (pending_) and
+// pair `other`, for itself. The pairs that must be taken alone have no
+// cycle, so any new one runs through `id` or `other`.
+bool clSolver::Loops(int id, int other) {
+  const auto bit = [](int x) { return uint64_t{1} << (x % 64); };
+  std::fill(seen_.begin(), seen_.end(), 0);
+  pending_[static_cast<std::size_t>(other) / 64] |= bit(other);
+  open_.assign(1, id);
+  bool loop = false;
+  while (!open_.empty() && !loop) {
+    const uint64_t* row = WaitRow(open_.back());
+    open_.pop_back();
+    loop = (row[id / 64] & bit(id)) != 0;
+    for (std::size_t w = 0; w < pairWords_; ++w) {
+      for (uint64_t bits = row[w] & pending_[w] & ~seen_[w]; bits != 0; bits &= bits - 1) {
+        open_.push_back(static_cast<int>(w * 64) + __builtin_ctzll(bits));
+      }
+      seen_[w] |= row[w] & pending_[w];
+    }
+  }
+  // `other` is of a class with no pair that must be taken: never in the set.
+  pending_[static_cast<std::size_t>(other) / 64] &= ~bit(other);
+  return loop;
 }
 
 // Whether pair p must wait for pair q: a tile of q must leave before a
-// tile of p, q has a tile on each side of a tile of p in its row, or p's
-// tiles share a row and q has a tile beyond them. Nothing here changes
-// while the four tiles are in play.
+// tile of p, q has a tile on each side of a tile of p in its row, or one
+// tile of p is on a side of the other (in its row or on what lies there),
+// so the other leaves from its far side and q has a tile there. Nothing
+// here changes while the four tiles are in play.
 bool clSolver::Waits(const clTilePair& p, const clTilePair& q) const {
   const int a = p.a, b = p.b, c = q.a, d = q.b;
   if (c == a || c == b || d == a || d == b) return false;
@@ -423,10 +494,13 @@ bool clSolver::Waits(const clTilePair& p, const clTilePair& q) const {
   if (!options_.rows) return false;
   for (int x : {a, b}) {
     if ((InSide(c, x, 0) && InSide(d, x, 1)) || (InSide(d, x, 0) && InSide(c, x, 1))) return true;
+    // The other tile of p on one side of x: x leaves from the other side.
+    const int y = x == a ? b : a;
+    for (int side : {0, 1}) {
+      if (InSide(y, x, side) && (InSide(c, x, 1 - side) || InSide(d, x, 1 - side))) return true;
+    }
   }
-  if (!InSide(b, a, 0) && !InSide(b, a, 1)) return false;
-  const int outer = InSide(b, a, 0) ? 1 : 0;  // each leaves from its far side
-  return InSide(c, a, outer) || InSide(d, a, outer) || InSide(c, b, 1 - outer) || InSide(d, b, 1 - outer);
+  return false;
 }
 
 // The pairs a pair waits for, over all pairs of its class's tiles and
@@ -454,8 +528,7 @@ int clSolver::PairId(int a, int b) const {
 // is left, or a cycle is all that remains.
 bool clSolver::Waiting() {
   open_.clear();
-  for (const clTilePair& m : must_) {
-    const int id = PairId(m.a, m.b);
+  for (int id : must_) {
     open_.push_back(id);
     pending_[static_cast<std::size_t>(id) / 64] |= uint64_t{1} << (id % 64);
   }
@@ -619,7 +692,7 @@ bool clSolver::Search() {
       // was just searched: the pairs after it need not join them again.
       if (options_.exclusions && k + 1 < end) {
         Forbid(m);
-        if (options_.deadlocks && Deadlocked()) break;
+        if (options_.deadlocks && Deadlocked(false)) break;
       }
     }
     while (forbid_.size() > forbidFrom) Allow();

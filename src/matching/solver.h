@@ -34,6 +34,7 @@ struct clSolveOptions {
   bool oneClass = true;       // a class with more tiles free than blocked: only its pairs are tried
   bool exclusions = true;     // a pair tried and lost is not taken again by the pairs tried after it
   bool rows = true;           // a tile in a row leaves after one whole side of it: more pairs wait or never meet
+  bool probes = true;         // a way of pairing up a class that closes a cycle of waiting pairs is dropped
 };
 
 struct clSolveResult {
@@ -87,11 +88,15 @@ class clSolver {
     uint32_t seen = UINT32_MAX;  // the class's version when checked
     bool dead = false;
     int count = 0;
-    clTilePair must[2];
+    int must[2];  // pairs by number
+    int ways = 0;  // for a class of four: its ways left of pairing up
+    int way[3][2];
   };
   void CheckClass(int cls, ClassCheck& out) const;
-  bool Deadlocked();
+  bool Deadlocked(bool probe = true);  // probe: try the ways of classes of four too
   bool Waiting();
+  bool Probe();
+  bool Loops(int id, int other);
   bool Waits(const clTilePair& p, const clTilePair& q) const;
   const uint64_t* WaitRow(int id);
   int PairId(int a, int b) const;
@@ -162,7 +167,9 @@ class clSolver {
   std::vector<int> scores_;
   std::vector<int> ids_;
   // Deadlocked()'s work space: the pairs the classes must take.
-  std::vector<clTilePair> must_;
+  std::vector<int> must_;  // pairs by number
+  std::vector<int> choices_;  // classes of four with more than one way left
+  std::vector<uint64_t> seen_;  // Loops()'s pairs reached
   // Every two tiles of a class, numbered; per pair, the pairs it waits
   // for (pairWords_ words, filled when first needed); the pairs not yet
   // shown free to go.
