@@ -16,7 +16,7 @@ using namespace testing_support;
 
 namespace {
 
-constexpr TileFace kX = 0, kY = 1;
+constexpr TileFace kX = 0, kY = 1, kZ = 2, kW = 3;
 constexpr clSolveOptions kExhaustive{false, false, false, false, false, false, false, false, false, false};
 
 int IdAt(const clLayout& board, double x, double y, double z) {
@@ -104,6 +104,14 @@ TEST(Solver, AnswersHandBuiltPositions) {
        {{0, 0, 2, kX}, {0, 0, 1, kY}, {0, 0, 0, kX}, {2, 0, 1, kX}, {2, 0, 0, kX}, {4, 0, 1, kY}, {4, 0, 0, kY},
         {6, 0, 0, kY}},
        SolveAnswer::kWinnable},
+      // One X lies over the row of the other, on its left: that X leaves
+      // from its right, where nothing is, while the upper X's own row
+      // holds a Y whose mate lies under the lower X. Take a Z from the
+      // stack first, then X, Y, W and the Zs.
+      {"a pair with one tile over the other's row",
+       {{2, 0, 0, kY}, {1, 0, 1, kW}, {2, 0, 1, kX}, {0, 0, 2, kY}, {1, 0, 2, kX}, {1, 0, 3, kZ}, {6, 0, 0, kZ},
+        {8, 0, 1, kZ}, {8, 0, 0, kZ}, {4, 0, 0, kW}},
+       SolveAnswer::kWinnable},
       // The tile over the middle of the row rests on a place out of play:
       // nothing holds the row's middle tile under it any more.
       {"a stack broken by a place out of play",
@@ -119,8 +127,6 @@ TEST(Solver, AnswersHandBuiltPositions) {
     else EXPECT_TRUE(fast.pairs.empty()) << c.what;
   }
 }
-
-constexpr TileFace kZ = 2;
 
 // Lost positions with pairs still to take, where the rows show the loss at
 // once: the solver tries no pair at all. The Z class is there to offer
