@@ -505,16 +505,13 @@ bool clSolver::Waits(const clTilePair& p, const clTilePair& q) const {
 
 // The pairs a pair waits for, over all pairs of its class's tiles and
 // every other class's, worked out when first needed.
-const uint64_t* clSolver::WaitRow(int id) {
+void clSolver::FillWaitRow(int id) {
   uint64_t* row = &waitRows_[static_cast<std::size_t>(id) * pairWords_];
-  if (!waitRowReady_[static_cast<std::size_t>(id)]) {
-    waitRowReady_[static_cast<std::size_t>(id)] = 1;
-    const clTilePair& p = pairTiles_[static_cast<std::size_t>(id)];
-    for (std::size_t q = 0; q < pairTiles_.size(); ++q) {
-      if (Waits(p, pairTiles_[q])) row[q / 64] |= uint64_t{1} << (q % 64);
-    }
+  waitRowReady_[static_cast<std::size_t>(id)] = 1;
+  const clTilePair& p = pairTiles_[static_cast<std::size_t>(id)];
+  for (std::size_t q = 0; q < pairTiles_.size(); ++q) {
+    if (Waits(p, pairTiles_[q])) row[q / 64] |= uint64_t{1} << (q % 64);
   }
-  return row;
 }
 
 int clSolver::PairId(int a, int b) const {

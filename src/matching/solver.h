@@ -98,7 +98,11 @@ class clSolver {
   bool Probe();
   bool Loops(int id, int other);
   bool Waits(const clTilePair& p, const clTilePair& q) const;
-  const uint64_t* WaitRow(int id);
+  const uint64_t* WaitRow(int id) {
+    if (!waitRowReady_[static_cast<std::size_t>(id)]) FillWaitRow(id);
+    return &waitRows_[static_cast<std::size_t>(id) * pairWords_];
+  }
+  void FillWaitRow(int id);
   int PairId(int a, int b) const;
   void NumberPairs();
   bool Locked(int cls, int a, int b) const;
