@@ -509,8 +509,26 @@ void clSolver::FillWaitRow(int id) {
   uint64_t* row = &waitRows_[static_cast<std::size_t>(id) * pairWords_];
   waitRowReady_[static_cast<std::size_t>(id)] = 1;
   const clTilePair& p = pairTiles_[static_cast<std::size_t>(id)];
-  for (std::size_t q = 0; q < pairTiles_.size(); ++q) {
-    if (Waits(p, pairTiles_[q])) row[q / 64] |= uint64_t{1} << (q % 64);
+  // Only pairs with a tile that must go first or on a side of p's tiles
+  // can be waited for.
+  near_.assign(words_, 0);
+  for (int x : {p.a, p.b}) {
+    const uint64_t* before = &before_[static_cast<std::size_t>(x) * words_];
+    const uint64_t* left = SideSet(x, 0);
+    const uint64_t* right = SideSet(x, 1);
+    for (std::size_t w = 0; w < words_; ++w) near_[w] |= before[w] | left[w] | right[w];
+  }
+  for (std::size_t w = 0; w < words_; ++w) {
+    for (uint64_t bits = near_[w]; bits != 0; bits &= bits - 1) {
+      const int t = static_cast<int>(w * 64) + __builtin_ctzll(bits);
+      const int cls = places_[static_cast<std::size_t>(t)].cls;
+      if (cls < 0) continue;
+      for (int u : members_[static_cast<std::size_t>(cls)]) {
+        if (u == t) continue;
+        const int q = PairId(t, u);
+        if (Waits(p, pairTiles_[static_cast<std::size_t>(q)])) row[q / 64] |= uint64_t{1} << (q % 64);
+      }
+    }
   }
 }
 

@@ -174,6 +174,7 @@ class clSolver {
   std::vector<int> must_;  // pairs by number
   std::vector<int> choices_;  // classes of four with more than one way left
   std::vector<uint64_t> seen_;  // Loops()'s pairs reached
+  std::vector<uint64_t> near_;  // FillWaitRow()'s places that matter
   // Every two tiles of a class, numbered; per pair, the pairs it waits
   // for (pairWords_ words, filled when first needed); the pairs not yet
   // shown free to go.
