@@ -358,9 +358,13 @@ void clSolver::CheckClass(int c, ClassCheck& out) const {
       if (!places_[static_cast<std::size_t>(i)].inPlay) continue;
       bool partner = false;
       for (int j : members_[static_cast<std::size_t>(c)]) {
-        if (j != i && places_[static_cast<std::size_t>(j)].inPlay && !NeverTogether(i, j)) partner = true;
+        partner = j != i && places_[static_cast<std::size_t>(j)].inPlay && !NeverTogether(i, j);
+        if (partner) break;
       }
-      if (!partner) out.dead = true;
+      if (!partner) {
+        out.dead = true;
+        return;
+      }
     }
     return;
   }
