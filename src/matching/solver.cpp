@@ -26,6 +26,10 @@ constexpr int kNoise = 2 * 4096;
 constexpr std::size_t kFirstLostSlots = std::size_t{1} << 12;
 constexpr std::size_t kMaxLostSlots = std::size_t{1} << 22;
 constexpr std::size_t kProbe = 8;
+// Pairs of tiles of one class numbered for the waiting rows at most: the
+// rows take pairs squared bits (8 MB here). A board with more (a class of
+// hundreds of tiles) goes without the check for waiting cycles.
+constexpr std::size_t kMaxPairs = std::size_t{1} << 13;
 // Ways of pairing up are tried only with this many classes of four or fewer
 // left open: late in a game, where trying them is cheap and cuts most.
 constexpr int kProbeClasses = 4;
@@ -197,6 +201,7 @@ void clSolver::NumberPairs() {
       for (std::size_t i = 0; i < j; ++i) pairTiles_.push_back({m[i], m[j]});
     }
   }
+  if (pairTiles_.size() > kMaxPairs) pairTiles_.clear();
   pairWords_ = (pairTiles_.size() + 63) / 64;
   waitRows_.assign(pairTiles_.size() * pairWords_, 0);
   waitRowReady_.assign(pairTiles_.size(), 0);
@@ -422,6 +427,7 @@ bool clSolver::Deadlocked(bool probe) {
     for (int m = 0; m < check.count; ++m) must_.push_back(check.must[m]);
     if (check.count == 0 && check.ways >= 2) choices_.push_back(c);
   }
+  if (pairTiles_.empty()) return false;  // too many pairs to number
   if (must_.size() >= 2 && Waiting()) return true;
   return probe && options_.probes && !must_.empty() && choices_.size() <= static_cast<std::size_t>(kProbeClasses) && Probe();
 }

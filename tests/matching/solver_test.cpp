@@ -382,6 +382,23 @@ TEST(Solver, StopsWithinItsNodeBudgetOnAHostileBoard) {
   }
 }
 
+// Every tile of one face: far too many pairs of one class to number, so
+// the search goes without its waiting check, and still clears the board.
+TEST(Solver, ClearsABoardOfOneClass) {
+  std::vector<clPlacePosition> places;
+  for (int r = 0; r < 24; ++r) {
+    for (int c = 0; c < 24; ++c) places.push_back({static_cast<double>(c), static_cast<double>(r), 0});
+  }
+  auto board = BoardOf(places);
+  for (int i = 0; i < board->Count(); ++i) {
+    board->Place(i).inPlay = true;
+    board->Place(i).face = kX;
+  }
+  const clSolveResult r = Solve(*board, {}, 100'000);
+  ASSERT_EQ(r.answer, SolveAnswer::kWinnable);
+  ExpectClears(*board, r.pairs);
+}
+
 TEST(Solver, ACancelledSearchIsUndecided) {
   auto board = HostileBoard();
   std::atomic<bool> cancel{true};
