@@ -403,16 +403,19 @@ void clSolver::CheckClass(int c, ClassCheck& out) const {
   }
 }
 
-// Positions that can never be cleared, found from the stacking alone. A tile
-// lying on another (directly, or through tiles in play between them) must
-// leave first, so those two can never be taken together. So:
+// Positions that can never be cleared, found from the stacking and the
+// rows alone. A tile lying on another (directly, or through tiles in play
+// between them), or on both sides of it in its row, must leave first, so
+// those two can never be taken together. So:
 // - a class of two or four whose every way of pairing up joins two such
-//   tiles can never be cleared (nor a tile with every other tile of its
-//   class on top of it, in a larger class: an odd number of tiles would
-//   have to pair up among themselves);
+//   tiles, or makes two pairs that must each go before the other, can
+//   never be cleared (nor, in a larger class, a tile that can go with no
+//   other tile of its class);
 // - a class of two or four with only one way left of pairing up must take
-//   exactly those pairs; a pair with a tile on top of a tile of another
-//   such pair must wait for it, and a cycle of waiting can never be met.
+//   exactly those pairs; a pair that must wait for another such pair (see
+//   Waits) in a cycle can never be met;
+// - late in a game, the ways of the other classes of four are tried
+//   against those pairs (Probe).
 // A pair ruled out below a node counts as two tiles never taken together.
 bool clSolver::Deadlocked(bool probe) {
   must_.clear();
