@@ -1,15 +1,27 @@
 // The solver on numbered random deals (not the guaranteed kind) of the
 // Standard layout and of the largest shipped layout: median time, the
 // shares decided within 100 ms and within 1 s, and the share winnable.
-// A plain program: each deal is solved once with a 1 s budget.
+// A plain program: each deal is solved once with a 1 s budget; it also
+// prints the median node count (which does not depend on the machine's
+// load) and the game numbers left undecided.
 //   solver_bench [DEALS] [LAYOUT-FILE...]
 //
 // Measured on a Release build, game numbers 1 to 1,000, on a shared 2-core
 // machine (other builds running, so times are on the slow side):
 //   before: Standard median 18.7 ms, within 100 ms 69.2%, within 1 s 82.2%,
 //           winnable 81.9%; Metropolis median 49.7 ms, 97.5%, 100%, 100%
-//   after:  Standard median 2.5 ms, within 100 ms 87.9%, within 1 s 94.8%,
+//   then:   Standard median 2.5 ms, within 100 ms 87.9%, within 1 s 94.8%,
 //           winnable 93.0%; Metropolis median 7.3 ms, 100%, 100%, 100%
+// Rows, cycles found by pair, lost positions kept without the ruled-out
+// pairs; load average 4.1 to 4.5 throughout (the version before, at load
+// 4.6: median 2.1 ms, 89.1%, 95.2%, 93.4%):
+//   now:    Standard median 2.0 ms, within 100 ms 91.8%, within 1 s 96.7%,
+//           winnable 94.8%, median 1,037 nodes (1,150 before); Metropolis
+//           median 9.8 ms, 100%, 100%, 100%, 238 nodes (the version before,
+//           same load, deals 1 to 300: 11.5 ms against 9.3 ms now)
+//   at load 3.2 the same rules gave Standard 1.5 ms, 93.2%, 97.2%, 95.3%.
+// By nodes alone (at most 500,000 a deal, no time limit): decided 96.7%,
+// 93.7% within 100,000 nodes (before: 95.1%, 91.2%).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -38,6 +50,8 @@ void Run(const std::string& file, int deals) {
   clRandom random;
   clDeal deal(*board, random);
   std::vector<double> ms;
+  std::vector<int64_t> nodeCounts;
+  std::vector<int32_t> undecided;
   int within100 = 0, within1000 = 0, winnable = 0;
   int64_t nodes = 0;
   for (int32_t number = 1; number <= deals; ++number) {
@@ -51,7 +65,9 @@ void Run(const std::string& file, int deals) {
     const clSolveResult r = clSolver(*board).Solve(budget);
     const double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     ms.push_back(t);
+    nodeCounts.push_back(r.nodes);
     nodes += r.nodes;
+    if (r.answer == SolveAnswer::kUndecided) undecided.push_back(number);
     if (r.answer != SolveAnswer::kUndecided) {
       ++within1000;
       if (t <= 100) ++within100;
@@ -59,12 +75,19 @@ void Run(const std::string& file, int deals) {
     if (r.answer == SolveAnswer::kWinnable) ++winnable;
   }
   std::sort(ms.begin(), ms.end());
+  std::sort(nodeCounts.begin(), nodeCounts.end());
   const double n = deals;
   std::printf("%s (%d places), %d random deals\n", board->Name().c_str(), board->Count(), deals);
-  std::printf("  median %.3f ms, 90th percentile %.3f ms, mean nodes %.0f\n", ms[ms.size() / 2], ms[ms.size() * 9 / 10],
+  std::printf("  median %.3f ms, 90th percentile %.3f ms, median nodes %lld, mean nodes %.0f\n", ms[ms.size() / 2],
+              ms[ms.size() * 9 / 10], static_cast<long long>(nodeCounts[nodeCounts.size() / 2]),
               static_cast<double>(nodes) / n);
   std::printf("  decided within 100 ms %.1f%%, within 1 s %.1f%%, winnable %.1f%%\n", 100 * within100 / n,
               100 * within1000 / n, 100 * winnable / n);
+  if (!undecided.empty()) {
+    std::printf("  undecided:");
+    for (int32_t number : undecided) std::printf(" %d", number);
+    std::printf("\n");
+  }
 }
 
 }  // namespace

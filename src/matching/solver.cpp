@@ -26,8 +26,13 @@ constexpr int kNoise = 2 * 4096;
 constexpr std::size_t kFirstLostSlots = std::size_t{1} << 12;
 constexpr std::size_t kMaxLostSlots = std::size_t{1} << 22;
 constexpr std::size_t kProbe = 8;
-// Answers kept for sets of pairs that must be taken (a power of two).
-constexpr std::size_t kWaitChecks = std::size_t{1} << 12;
+// Pairs of tiles of one class numbered for the waiting rows at most: the
+// rows take pairs squared bits (8 MB here). A board with more (a class of
+// hundreds of tiles) goes without the check for waiting cycles.
+constexpr std::size_t kMaxPairs = std::size_t{1} << 13;
+// Ways of pairing up are tried only with this many classes of four or fewer
+// left open: late in a game, where trying them is cheap and cuts most.
+constexpr int kProbeClasses = 4;
 
 uint64_t SplitMix(uint64_t& state) {
   uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
@@ -54,7 +59,6 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
   forbidCount_.assign(kClasses, 0);
   partners_.resize(n);
   version_.assign(kClasses, 0);
-  waitChecks_.assign(kWaitChecks, WaitCheck{});
   checks_.assign(kClasses, ClassCheck{});
   members_.resize(kClasses);
   uint64_t seed = 0x5EEDF00DULL;
@@ -118,8 +122,8 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
     }
   }
   MeasureRows();
-  pairOf_.assign(n, -1);
-  mustBits_.assign(words_, 0);
+  MeasureSides();
+  NumberPairs();
   for (int i = 0; i < count_; ++i) {
     for (int j = 0; j < count_; ++j) {
       if (!Above(j, i)) continue;
@@ -127,6 +131,82 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
       ++places_[static_cast<std::size_t>(j)].under;
     }
   }
+}
+
+// A tile with neighbours in play on both sides leaves only once one side is
+// gone, and a neighbour that has this tile on its other side can itself
+// only leave from the far side: so a whole side of the row goes before the
+// tile, with whatever lies on that side. What lies on both sides must go
+// first either way. Only neighbours that name each other count, on one
+// level. As with the stacks, these sets stay true during a search: a tile
+// of them still in play means the chain to it is still whole.
+void clSolver::MeasureSides() {
+  const auto n = static_cast<std::size_t>(count_);
+  sideSets_.assign(2 * n * words_, 0);
+  before_ = above_;
+  if (!options_.rows) return;
+  // Whether `from` has `to` in its coverList on the given side.
+  const auto names = [this](int from, int to, Side side) {
+    for (const Link& l : links_[static_cast<std::size_t>(to)]) {
+      if (l.place == from && l.side == side) return true;
+    }
+    return false;
+  };
+  std::vector<int> order;
+  for (int i = 0; i < count_; ++i) {
+    if (places_[static_cast<std::size_t>(i)].inPlay) order.push_back(i);
+  }
+  std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+    return places_[static_cast<std::size_t>(a)].x < places_[static_cast<std::size_t>(b)].x;
+  });
+  // Left sides from the left end, right sides from the right end: a
+  // neighbour's side is complete before the tile needs it.
+  for (int pass = 0; pass < 2; ++pass) {
+    const Side near = pass == 0 ? kLeft : kRight, far = pass == 0 ? kRight : kLeft;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      const int i = order[pass == 0 ? k : order.size() - 1 - k];
+      const Place& p = places_[static_cast<std::size_t>(i)];
+      uint64_t* mine = SideSet(i, pass);
+      // links_[i] holds who names i: m names i on its far side, and i
+      // names m on its near side.
+      for (const Link& l : links_[static_cast<std::size_t>(i)]) {
+        const int m = l.place;
+        const Place& q = places_[static_cast<std::size_t>(m)];
+        if (l.side != far || !q.inPlay || q.z != p.z || !names(i, m, near)) continue;
+        const uint64_t* theirs = SideSet(m, pass);
+        const uint64_t* above = &above_[static_cast<std::size_t>(m) * words_];
+        for (std::size_t w = 0; w < words_; ++w) mine[w] |= theirs[w] | above[w];
+        mine[static_cast<std::size_t>(m) / 64] |= uint64_t{1} << (m % 64);
+      }
+    }
+  }
+  for (int i = 0; i < count_; ++i) {
+    uint64_t* mine = &before_[static_cast<std::size_t>(i) * words_];
+    const uint64_t* left = SideSet(i, 0);
+    const uint64_t* right = SideSet(i, 1);
+    for (std::size_t w = 0; w < words_; ++w) mine[w] |= left[w] & right[w];
+  }
+}
+
+// Every two tiles of a class in play get a number, for sets of pairs.
+void clSolver::NumberPairs() {
+  memberIndex_.assign(places_.size(), -1);
+  classBase_.assign(kClasses, 0);
+  pairTiles_.clear();
+  for (int c = 0; c < kClasses; ++c) {
+    const std::vector<int>& m = members_[static_cast<std::size_t>(c)];
+    classBase_[static_cast<std::size_t>(c)] = static_cast<int>(pairTiles_.size());
+    for (std::size_t j = 0; j < m.size(); ++j) {
+      memberIndex_[static_cast<std::size_t>(m[j])] = static_cast<int>(j);
+      for (std::size_t i = 0; i < j; ++i) pairTiles_.push_back({m[i], m[j]});
+    }
+  }
+  if (pairTiles_.size() > kMaxPairs) pairTiles_.clear();
+  pairWords_ = (pairTiles_.size() + 63) / 64;
+  waitRows_.assign(pairTiles_.size() * pairWords_, 0);
+  waitRowReady_.assign(pairTiles_.size(), 0);
+  pending_.assign(pairWords_, 0);
+  seen_.assign(pairWords_, 0);
 }
 
 // The size of the row a place is in: the places in play joined to it by
@@ -173,7 +253,6 @@ void clSolver::Remove(int id) {
   --remaining_[static_cast<std::size_t>(p.cls)];
   ++version_[static_cast<std::size_t>(p.cls)];
   hash_ ^= keys_[static_cast<std::size_t>(id)];
-  if (forbidCount_[static_cast<std::size_t>(p.cls)] > 0) ToggleForbids(id);
   for (const Link& l : links_[static_cast<std::size_t>(id)]) {
     Place& q = places_[static_cast<std::size_t>(l.place)];
     --(l.side == kUp ? q.up : l.side == kLeft ? q.left : q.right);
@@ -187,7 +266,6 @@ void clSolver::Restore(int id) {
   ++remaining_[static_cast<std::size_t>(p.cls)];
   ++version_[static_cast<std::size_t>(p.cls)];
   hash_ ^= keys_[static_cast<std::size_t>(id)];
-  if (forbidCount_[static_cast<std::size_t>(p.cls)] > 0) ToggleForbids(id);
   for (const Link& l : links_[static_cast<std::size_t>(id)]) {
     Place& q = places_[static_cast<std::size_t>(l.place)];
     ++(l.side == kUp ? q.up : l.side == kLeft ? q.left : q.right);
@@ -196,26 +274,12 @@ void clSolver::Restore(int id) {
   SetFree(id, FreeNow(p));
 }
 
-// A pair ruled out counts in the hash while both its tiles are in play:
-// once one is gone, the rule no longer says anything.
-uint64_t clSolver::PairKey(const clTilePair& pair) const {
-  uint64_t state = keys_[static_cast<std::size_t>(std::min(pair.a, pair.b))] * 31 + keys_[static_cast<std::size_t>(std::max(pair.a, pair.b))];
-  return SplitMix(state) | 1;
-}
-
-void clSolver::ToggleForbids(int id) {
-  for (int other : partners_[static_cast<std::size_t>(id)]) {
-    if (places_[static_cast<std::size_t>(other)].inPlay) hash_ ^= PairKey({id, other});
-  }
-}
-
 void clSolver::Forbid(const clTilePair& pair) {
   forbid_.push_back(pair);
   partners_[static_cast<std::size_t>(pair.a)].push_back(pair.b);
   partners_[static_cast<std::size_t>(pair.b)].push_back(pair.a);
   ++forbidCount_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
   ++version_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
-  hash_ ^= PairKey(pair);
 }
 
 void clSolver::Allow() {
@@ -225,7 +289,6 @@ void clSolver::Allow() {
   partners_[static_cast<std::size_t>(pair.b)].pop_back();
   --forbidCount_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
   ++version_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
-  hash_ ^= PairKey(pair);
 }
 
 bool clSolver::Forbidden(int a, int b) const {
@@ -295,49 +358,68 @@ void clSolver::CheckClass(int c, ClassCheck& out) const {
     ++k;
   }
   if (n > 4) {
+    // A tile that can go with none of the others.
     for (int i : members_[static_cast<std::size_t>(c)]) {
       if (!places_[static_cast<std::size_t>(i)].inPlay) continue;
-      int mates = 0;
-      for (int j : onTop_[static_cast<std::size_t>(i)]) {
-        mates += places_[static_cast<std::size_t>(j)].inPlay && places_[static_cast<std::size_t>(j)].cls == c;
+      bool partner = false;
+      for (int j : members_[static_cast<std::size_t>(c)]) {
+        partner = j != i && places_[static_cast<std::size_t>(j)].inPlay && !NeverTogether(i, j);
+        if (partner) break;
       }
-      if (mates == n - 1) out.dead = true;
+      if (!partner) {
+        out.dead = true;
+        return;
+      }
     }
     return;
   }
-  const auto apart = [this](int x, int y) { return !Above(x, y) && !Above(y, x) && !Forbidden(x, y); };
+  const auto apart = [this](int x, int y) { return !NeverTogether(x, y); };
   if (n == 2) {
     out.dead = !apart(t[0], t[1]);
-    out.must[out.count++] = {t[0], t[1]};
+    out.must[out.count++] = PairId(t[0], t[1]);
     return;
   }
   static constexpr int kWays[3][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}};
   int ways = 0, way = 0;
+  // One pair must leave before the other when a tile of it must leave
+  // before a tile of the other; two pairs each first can never both go.
+  const auto first = [this](int a, int b, int c, int d) {
+    return Before(a, c) || Before(a, d) || Before(b, c) || Before(b, d);
+  };
   for (int w = 0; w < 3; ++w) {
     const int* q = kWays[w];
-    if (apart(t[q[0]], t[q[1]]) && apart(t[q[2]], t[q[3]])) ++ways, way = w;
+    if (!apart(t[q[0]], t[q[1]]) || !apart(t[q[2]], t[q[3]])) continue;
+    if (first(t[q[0]], t[q[1]], t[q[2]], t[q[3]]) && first(t[q[2]], t[q[3]], t[q[0]], t[q[1]])) continue;
+    out.way[ways][0] = PairId(t[q[0]], t[q[1]]);
+    out.way[ways][1] = PairId(t[q[2]], t[q[3]]);
+    ++ways, way = w;
   }
+  out.ways = ways;
   out.dead = ways == 0;
   if (ways == 1) {
     const int* q = kWays[way];
-    out.must[out.count++] = {t[q[0]], t[q[1]]};
-    out.must[out.count++] = {t[q[2]], t[q[3]]};
+    out.must[out.count++] = PairId(t[q[0]], t[q[1]]);
+    out.must[out.count++] = PairId(t[q[2]], t[q[3]]);
   }
 }
 
-// Positions that can never be cleared, found from the stacking alone. A tile
-// lying on another (directly, or through tiles in play between them) must
-// leave first, so those two can never be taken together. So:
+// Positions that can never be cleared, found from the stacking and the
+// rows alone. A tile lying on another (directly, or through tiles in play
+// between them), or on both sides of it in its row, must leave first, so
+// those two can never be taken together. So:
 // - a class of two or four whose every way of pairing up joins two such
-//   tiles can never be cleared (nor a tile with every other tile of its
-//   class on top of it, in a larger class: an odd number of tiles would
-//   have to pair up among themselves);
+//   tiles, or makes two pairs that must each go before the other, can
+//   never be cleared (nor, in a larger class, a tile that can go with no
+//   other tile of its class);
 // - a class of two or four with only one way left of pairing up must take
-//   exactly those pairs; a pair with a tile on top of a tile of another
-//   such pair must wait for it, and a cycle of waiting can never be met.
+//   exactly those pairs; a pair that must wait for another such pair (see
+//   Waits) in a cycle can never be met;
+// - late in a game, the ways of the other classes of four are tried
+//   against those pairs (Probe).
 // A pair ruled out below a node counts as two tiles never taken together.
-bool clSolver::Deadlocked() {
+bool clSolver::Deadlocked(bool probe) {
   must_.clear();
+  choices_.clear();
   for (int c = 0; c < kClasses; ++c) {
     if (remaining_[static_cast<std::size_t>(c)] == 0) continue;
     // A class is looked at again only when its tiles or its ruled-out
@@ -346,66 +428,156 @@ bool clSolver::Deadlocked() {
     if (check.seen != version_[static_cast<std::size_t>(c)]) CheckClass(c, check);
     if (check.dead) return true;
     for (int m = 0; m < check.count; ++m) must_.push_back(check.must[m]);
+    if (check.count == 0 && check.ways >= 2) choices_.push_back(c);
   }
-  if (must_.size() < 2) return false;
-  // What waits for what follows from the pairs alone (what lies on what
-  // does not change while both are in play): answers are kept by the set.
-  uint64_t key = 0;
-  for (const clTilePair& m : must_) key ^= PairKey(m);
-  WaitCheck& known = waitChecks_[key & (waitChecks_.size() - 1)];
-  if (known.key == key) return known.dead;
-  known.key = key;
-  known.dead = Waiting();
-  return known.dead;
+  if (pairTiles_.empty()) return false;  // too many pairs to number
+  if (must_.size() >= 2 && Waiting()) return true;
+  return probe && options_.probes && !must_.empty() && choices_.size() <= static_cast<std::size_t>(kProbeClasses) && Probe();
 }
 
-// The pairs in must_, each waiting for the pairs with a tile on one of its
-// tiles: true when they wait for each other in a cycle.
-bool clSolver::Waiting() {
-  // At most two pairs per class: the sets of pairs fit in two words.
-  static_assert(2 * kClasses <= 128, "pair sets are two words");
-  const std::size_t count = must_.size();
-  for (std::size_t m = 0; m < count; ++m) {
-    for (int id : {must_[m].a, must_[m].b}) {
-      pairOf_[static_cast<std::size_t>(id)] = static_cast<int>(m);
-      mustBits_[static_cast<std::size_t>(id) / 64] |= uint64_t{1} << (id % 64);
-    }
-  }
-  waits_.assign(2 * count, 0);
-  for (std::size_t m = 0; m < count; ++m) {
-    for (int id : {must_[m].a, must_[m].b}) {
-      if (places_[static_cast<std::size_t>(id)].free) continue;  // nothing on it
-      const uint64_t* above = &above_[static_cast<std::size_t>(id) * words_];
-      for (std::size_t w = 0; w < words_; ++w) {
-        for (uint64_t bits = above[w] & mustBits_[w]; bits != 0; bits &= bits - 1) {
-          const int q = pairOf_[w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))];
-          if (q != static_cast<int>(m)) waits_[2 * m + static_cast<std::size_t>(q) / 64] |= uint64_t{1} << (q % 64);
-        }
-      }
-    }
-  }
-  for (const clTilePair& m : must_) {
-    for (int id : {m.a, m.b}) {
-      pairOf_[static_cast<std::size_t>(id)] = -1;
-      mustBits_[static_cast<std::size_t>(id) / 64] = 0;
-    }
-  }
-  // Take away pairs that wait for nothing left until none is left, or a
-  // cycle is all that remains.
-  uint64_t left[2] = {0, 0};
-  for (std::size_t m = 0; m < count; ++m) {
-    if (waits_[2 * m] | waits_[2 * m + 1]) left[m / 64] |= uint64_t{1} << (m % 64);
-  }
-  for (bool changed = true; changed && (left[0] | left[1]);) {
+// A class of four with two or three ways left of pairing up: a way whose
+// pairs close a cycle with the pairs that must be taken can never be
+// taken. No way left loses; one way left joins the pairs that must be
+// taken, which may close off ways of other classes in turn.
+bool clSolver::Probe() {
+  std::fill(pending_.begin(), pending_.end(), 0);
+  for (int id : must_) pending_[static_cast<std::size_t>(id) / 64] |= uint64_t{1} << (id % 64);
+  for (bool changed = true; changed && !choices_.empty();) {
     changed = false;
-    for (std::size_t m = 0; m < count; ++m) {
-      if (!((left[m / 64] >> (m % 64)) & 1U)) continue;
-      if ((waits_[2 * m] & left[0]) | (waits_[2 * m + 1] & left[1])) continue;
-      left[m / 64] &= ~(uint64_t{1} << (m % 64));
+    for (std::size_t k = 0; k < choices_.size();) {
+      const ClassCheck& check = checks_[static_cast<std::size_t>(choices_[k])];
+      int alive = 0, last = 0;
+      for (int w = 0; w < check.ways; ++w) {
+        if (!Loops(check.way[w][0], check.way[w][1]) && !Loops(check.way[w][1], check.way[w][0])) ++alive, last = w;
+      }
+      if (alive == 0) return std::fill(pending_.begin(), pending_.end(), 0), true;
+      if (alive > 1) {
+        ++k;
+        continue;
+      }
+      for (int id : check.way[last]) {
+        must_.push_back(id);
+        pending_[static_cast<std::size_t>(id) / 64] |= uint64_t{1} << (id % 64);
+      }
+      choices_[k] = choices_.back();
+      choices_.pop_back();
       changed = true;
     }
   }
-  return (left[0] | left[1]) != 0;
+  // A way kept closes no cycle, so the pairs that must be taken still
+  // have none.
+  std::fill(pending_.begin(), pending_.end(), 0);
+  return false;
+}
+
+// Whether pair `id` waits, through pairs that must be taken (pending_) and
+// pair `other`, for itself. The pairs that must be taken alone have no
+// cycle, so any new one runs through `id` or `other`.
+bool clSolver::Loops(int id, int other) {
+  const auto bit = [](int x) { return uint64_t{1} << (x % 64); };
+  std::fill(seen_.begin(), seen_.end(), 0);
+  pending_[static_cast<std::size_t>(other) / 64] |= bit(other);
+  open_.assign(1, id);
+  bool loop = false;
+  while (!open_.empty() && !loop) {
+    const uint64_t* row = WaitRow(open_.back());
+    open_.pop_back();
+    loop = (row[id / 64] & bit(id)) != 0;
+    for (std::size_t w = 0; w < pairWords_; ++w) {
+      for (uint64_t bits = row[w] & pending_[w] & ~seen_[w]; bits != 0; bits &= bits - 1) {
+        open_.push_back(static_cast<int>(w * 64) + __builtin_ctzll(bits));
+      }
+      seen_[w] |= row[w] & pending_[w];
+    }
+  }
+  // `other` is of a class with no pair that must be taken: never in the set.
+  pending_[static_cast<std::size_t>(other) / 64] &= ~bit(other);
+  return loop;
+}
+
+// Whether pair p must wait for pair q: a tile of q must leave before a
+// tile of p, q has a tile on each side of a tile of p in its row, or one
+// tile of p is on a side of the other (in its row or on what lies there),
+// so the other leaves from its far side and q has a tile there. Nothing
+// here changes while the four tiles are in play.
+bool clSolver::Waits(const clTilePair& p, const clTilePair& q) const {
+  const int a = p.a, b = p.b, c = q.a, d = q.b;
+  if (c == a || c == b || d == a || d == b) return false;
+  if (Before(c, a) || Before(c, b) || Before(d, a) || Before(d, b)) return true;
+  if (!options_.rows) return false;
+  for (int x : {a, b}) {
+    if ((InSide(c, x, 0) && InSide(d, x, 1)) || (InSide(d, x, 0) && InSide(c, x, 1))) return true;
+    // The other tile of p on one side of x: x leaves from the other side.
+    const int y = x == a ? b : a;
+    for (int side : {0, 1}) {
+      if (InSide(y, x, side) && (InSide(c, x, 1 - side) || InSide(d, x, 1 - side))) return true;
+    }
+  }
+  return false;
+}
+
+// The pairs a pair waits for, over all pairs of its class's tiles and
+// every other class's, worked out when first needed.
+void clSolver::FillWaitRow(int id) {
+  uint64_t* row = &waitRows_[static_cast<std::size_t>(id) * pairWords_];
+  waitRowReady_[static_cast<std::size_t>(id)] = 1;
+  const clTilePair& p = pairTiles_[static_cast<std::size_t>(id)];
+  // Only pairs with a tile that must go first or on a side of p's tiles
+  // can be waited for.
+  near_.assign(words_, 0);
+  for (int x : {p.a, p.b}) {
+    const uint64_t* before = &before_[static_cast<std::size_t>(x) * words_];
+    const uint64_t* left = SideSet(x, 0);
+    const uint64_t* right = SideSet(x, 1);
+    for (std::size_t w = 0; w < words_; ++w) near_[w] |= before[w] | left[w] | right[w];
+  }
+  for (std::size_t w = 0; w < words_; ++w) {
+    for (uint64_t bits = near_[w]; bits != 0; bits &= bits - 1) {
+      const int t = static_cast<int>(w * 64) + __builtin_ctzll(bits);
+      const int cls = places_[static_cast<std::size_t>(t)].cls;
+      if (cls < 0) continue;
+      for (int u : members_[static_cast<std::size_t>(cls)]) {
+        if (u == t) continue;
+        const int q = PairId(t, u);
+        if (Waits(p, pairTiles_[static_cast<std::size_t>(q)])) row[q / 64] |= uint64_t{1} << (q % 64);
+      }
+    }
+  }
+}
+
+int clSolver::PairId(int a, int b) const {
+  int i = memberIndex_[static_cast<std::size_t>(a)], j = memberIndex_[static_cast<std::size_t>(b)];
+  if (i > j) std::swap(i, j);
+  return classBase_[static_cast<std::size_t>(places_[static_cast<std::size_t>(a)].cls)] + j * (j - 1) / 2 + i;
+}
+
+// The pairs in must_: true when some of them wait for each other in a
+// cycle. Pairs that wait for none of those left are taken away until none
+// is left, or a cycle is all that remains.
+bool clSolver::Waiting() {
+  open_.clear();
+  for (int id : must_) {
+    open_.push_back(id);
+    pending_[static_cast<std::size_t>(id) / 64] |= uint64_t{1} << (id % 64);
+  }
+  for (bool changed = true; changed && !open_.empty();) {
+    changed = false;
+    for (std::size_t k = 0; k < open_.size();) {
+      const uint64_t* row = WaitRow(open_[k]);
+      bool waits = false;
+      for (std::size_t w = 0; w < pairWords_ && !waits; ++w) waits = (row[w] & pending_[w]) != 0;
+      if (waits) {
+        ++k;
+        continue;
+      }
+      pending_[static_cast<std::size_t>(open_[k]) / 64] &= ~(uint64_t{1} << (open_[k] % 64));
+      open_[k] = open_.back();
+      open_.pop_back();
+      changed = true;
+    }
+  }
+  for (int id : open_) pending_[static_cast<std::size_t>(id) / 64] = 0;
+  return !open_.empty();
 }
 
 // The last four of a class, and the two not in the pair lie one on the
@@ -417,7 +589,13 @@ bool clSolver::Locked(int cls, int a, int b) const {
   for (int i : members_[static_cast<std::size_t>(cls)]) {
     if (i != a && i != b && places_[static_cast<std::size_t>(i)].inPlay && k < 2) other[k++] = i;
   }
-  return k == 2 && (Above(other[0], other[1]) || Above(other[1], other[0]));
+  return k == 2 && (Before(other[0], other[1]) || Before(other[1], other[0]));
+}
+
+// Two tiles that can never be free at once: one must leave before the
+// other, or the pair is ruled out below this node.
+bool clSolver::NeverTogether(int a, int b) const {
+  return Before(a, b) || Before(b, a) || Forbidden(a, b);
 }
 
 // Tiles that become free when the pair goes, the tiles lying under it
@@ -542,7 +720,7 @@ bool clSolver::Search() {
       // was just searched: the pairs after it need not join them again.
       if (options_.exclusions && k + 1 < end) {
         Forbid(m);
-        if (options_.deadlocks && Deadlocked()) break;
+        if (options_.deadlocks && Deadlocked(false)) break;
       }
     }
     while (forbid_.size() > forbidFrom) Allow();
@@ -553,7 +731,10 @@ bool clSolver::Search() {
     path_.pop_back();
   }
   // Hashes stand for sets of removed places: 64 bits make a false match
-  // vanishingly rare, and only a position fully searched is stored.
+  // vanishingly rare, and only a position fully searched is stored. The
+  // pairs ruled out need no place in the hash: each was ruled out because
+  // the position that took it first is lost, so a position below that
+  // could only be cleared by taking it is lost too, reached from anywhere.
   if (!stopped_ && !givenUp_ && options_.transpositions) MarkLost(entry);
   return false;
 }

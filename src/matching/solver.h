@@ -33,6 +33,8 @@ struct clSolveOptions {
   bool lockedPairs = true;    // no pair that leaves the other two of its class one on the other
   bool oneClass = true;       // a class with more tiles free than blocked: only its pairs are tried
   bool exclusions = true;     // a pair tried and lost is not taken again by the pairs tried after it
+  bool rows = true;           // a tile in a row leaves after one whole side of it: more pairs wait or never meet
+  bool probes = true;         // a way of pairing up a class that closes a cycle of waiting pairs is dropped
 };
 
 struct clSolveResult {
@@ -86,24 +88,44 @@ class clSolver {
     uint32_t seen = UINT32_MAX;  // the class's version when checked
     bool dead = false;
     int count = 0;
-    clTilePair must[2];
+    int must[2];  // pairs by number
+    int ways = 0;  // for a class of four: its ways left of pairing up
+    int way[3][2];
   };
   void CheckClass(int cls, ClassCheck& out) const;
-  bool Deadlocked();
+  bool Deadlocked(bool probe = true);  // probe: try the ways of classes of four too
   bool Waiting();
-  struct WaitCheck {
-    uint64_t key = 0;
-    bool dead = false;
-  };
+  bool Probe();
+  bool Loops(int id, int other);
+  bool Waits(const clTilePair& p, const clTilePair& q) const;
+  const uint64_t* WaitRow(int id) {
+    if (!waitRowReady_[static_cast<std::size_t>(id)]) FillWaitRow(id);
+    return &waitRows_[static_cast<std::size_t>(id) * pairWords_];
+  }
+  void FillWaitRow(int id);
+  int PairId(int a, int b) const;
+  void NumberPairs();
   bool Locked(int cls, int a, int b) const;
   void Moves();
   int Score(const clTilePair& move);
   bool Above(int upper, int lower) const {
     return (above_[static_cast<std::size_t>(lower) * words_ + static_cast<std::size_t>(upper) / 64] >> (upper % 64)) & 1U;
   }
+  // Whether `first` must leave before `second` can: it lies on it, or on
+  // both sides of it in its row (or on what lies there).
+  bool Before(int first, int second) const {
+    return (before_[static_cast<std::size_t>(second) * words_ + static_cast<std::size_t>(first) / 64] >> (first % 64)) & 1U;
+  }
+  bool InSide(int tile, int of, int side) const {
+    return (SideSet(of, side)[static_cast<std::size_t>(tile) / 64] >> (tile % 64)) & 1U;
+  }
+  uint64_t* SideSet(int id, int side) { return &sideSets_[(2 * static_cast<std::size_t>(id) + static_cast<std::size_t>(side)) * words_]; }
+  const uint64_t* SideSet(int id, int side) const {
+    return &sideSets_[(2 * static_cast<std::size_t>(id) + static_cast<std::size_t>(side)) * words_];
+  }
+  bool NeverTogether(int a, int b) const;
   void MeasureRows();
-  uint64_t PairKey(const clTilePair& pair) const;
-  void ToggleForbids(int id);
+  void MeasureSides();
   void Forbid(const clTilePair& pair);
   void Allow();
   bool Forbidden(int a, int b) const;
@@ -117,6 +139,11 @@ class clSolver {
   std::size_t words_ = 0;
   std::vector<uint64_t> above_;            // per place, words_ words: the places in play on top of it
   std::vector<std::vector<int>> onTop_;    // the same as lists
+  // Per place, two sets of words_ words: what must leave before it can
+  // leave from its left (0) or right (1) side, that side of its row and
+  // what lies on it; and before_: what must leave first either way.
+  std::vector<uint64_t> sideSets_;
+  std::vector<uint64_t> before_;
   std::vector<uint64_t> keys_;
   std::vector<std::vector<int>> members_;  // the places of each match class dealt in play
   std::vector<int> remaining_;             // tiles in play per match class
@@ -143,17 +170,26 @@ class clSolver {
   std::vector<clTilePair> moves_;
   std::vector<int> scores_;
   std::vector<int> ids_;
-  // Deadlocked()'s work space: the pairs a class must take, which of them
-  // each tile is in, and what waits for what.
-  std::vector<clTilePair> must_;
-  std::vector<int> pairOf_;
-  std::vector<uint64_t> waits_;  // per pair, two words: the pairs it waits for
-  std::vector<uint64_t> mustBits_;
+  // Deadlocked()'s work space: the pairs the classes must take.
+  std::vector<int> must_;  // pairs by number
+  std::vector<int> choices_;  // classes of four with more than one way left
+  std::vector<uint64_t> seen_;  // Loops()'s pairs reached
+  std::vector<uint64_t> near_;  // FillWaitRow()'s places that matter
+  // Every two tiles of a class, numbered; per pair, the pairs it waits
+  // for (pairWords_ words, filled when first needed); the pairs not yet
+  // shown free to go.
+  std::vector<int> memberIndex_;
+  std::vector<int> classBase_;
+  std::vector<clTilePair> pairTiles_;
+  std::size_t pairWords_ = 0;
+  std::vector<uint64_t> waitRows_;
+  std::vector<char> waitRowReady_;
+  std::vector<uint64_t> pending_;
+  std::vector<int> open_;  // Waiting()'s pairs still waiting
   // Per class: a count bumped whenever its tiles or ruled-out pairs change,
   // and what CheckClass found at some count.
   std::vector<uint32_t> version_;
   std::vector<ClassCheck> checks_;
-  std::vector<WaitCheck> waitChecks_;
   std::vector<uint64_t> lost_;  // open-addressed set of lost positions' hashes (0 = empty)
   std::size_t lostCount_ = 0;
 };

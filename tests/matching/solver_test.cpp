@@ -16,8 +16,8 @@ using namespace testing_support;
 
 namespace {
 
-constexpr TileFace kX = 0, kY = 1;
-constexpr clSolveOptions kExhaustive{false, false, false, false, false, false, false, false};
+constexpr TileFace kX = 0, kY = 1, kZ = 2, kW = 3;
+constexpr clSolveOptions kExhaustive{false, false, false, false, false, false, false, false, false, false};
 
 int IdAt(const clLayout& board, double x, double y, double z) {
   for (int i = 0; i < board.Count(); ++i) {
@@ -104,6 +104,14 @@ TEST(Solver, AnswersHandBuiltPositions) {
        {{0, 0, 2, kX}, {0, 0, 1, kY}, {0, 0, 0, kX}, {2, 0, 1, kX}, {2, 0, 0, kX}, {4, 0, 1, kY}, {4, 0, 0, kY},
         {6, 0, 0, kY}},
        SolveAnswer::kWinnable},
+      // One X lies over the row of the other, on its left: that X leaves
+      // from its right, where nothing is, while the upper X's own row
+      // holds a Y whose mate lies under the lower X. Take a Z from the
+      // stack first, then X, Y, W and the Zs.
+      {"a pair with one tile over the other's row",
+       {{2, 0, 0, kY}, {1, 0, 1, kW}, {2, 0, 1, kX}, {0, 0, 2, kY}, {1, 0, 2, kX}, {1, 0, 3, kZ}, {6, 0, 0, kZ},
+        {8, 0, 1, kZ}, {8, 0, 0, kZ}, {4, 0, 0, kW}},
+       SolveAnswer::kWinnable},
       // The tile over the middle of the row rests on a place out of play:
       // nothing holds the row's middle tile under it any more.
       {"a stack broken by a place out of play",
@@ -117,6 +125,35 @@ TEST(Solver, AnswersHandBuiltPositions) {
     EXPECT_EQ(Solve(*board, kExhaustive).answer, c.answer) << c.what << " (exhaustive)";
     if (fast.answer == SolveAnswer::kWinnable) ExpectClears(*board, fast.pairs);
     else EXPECT_TRUE(fast.pairs.empty()) << c.what;
+  }
+}
+
+// Lost positions with pairs still to take, where the rows show the loss at
+// once: the solver tries no pair at all. The Z class is there to offer
+// pairs: three free Z and one under another.
+TEST(Solver, ProvesRowDeadlocksWithoutTryingAPair) {
+  struct Case {
+    const char* what;
+    std::vector<Tile> tiles;
+  };
+  const std::vector<Case> cases = {
+      // Each pair of the row has a tile beyond the other pair's tiles, so
+      // each must wait for the other.
+      {"two pairs interleaved in one row",
+       {{0, 0, 0, kZ}, {1, 0, 0, kX}, {2, 0, 0, kY}, {3, 0, 0, kX}, {4, 0, 0, kY}, {5, 0, 0, kZ}, {0, 2, 0, kZ},
+        {0, 2, 1, kZ}}},
+      // The Ys flank one X, so they go first; the other X lies on a Y.
+      {"a pair on both sides of a tile whose mate lies on that pair",
+       {{0, 0, 0, kY}, {1, 0, 0, kX}, {2, 0, 0, kY}, {0, 0, 1, kX}, {0, 2, 0, kZ}, {2, 2, 0, kZ}, {4, 2, 0, kZ},
+        {4, 2, 1, kZ}}},
+  };
+  for (const Case& c : cases) {
+    auto board = Position(c.tiles);
+    ASSERT_FALSE(board->AllMatches().empty()) << c.what;
+    const clSolveResult r = Solve(*board);
+    EXPECT_EQ(r.answer, SolveAnswer::kUnwinnable) << c.what;
+    EXPECT_EQ(r.nodes, 1) << c.what;
+    EXPECT_EQ(Solve(*board, kExhaustive).answer, SolveAnswer::kUnwinnable) << c.what << " (exhaustive)";
   }
 }
 
@@ -196,10 +233,11 @@ void ExpectShortcutsAgree(const clLayout& board, int round, int& winnable, int& 
   const clSolveResult truth = Solve(board, kExhaustive);
   ASSERT_NE(truth.answer, SolveAnswer::kUndecided) << "round " << round;
   (truth.answer == SolveAnswer::kWinnable ? winnable : unwinnable)++;
-  for (int off = -1; off < 8; ++off) {
+  for (int off = -1; off < 10; ++off) {
     clSolveOptions options;
-    bool* flags[] = {&options.forcedTakes, &options.deadlocks,   &options.transpositions, &options.ordering,
-                     &options.restarts,    &options.lockedPairs, &options.oneClass,       &options.exclusions};
+    bool* flags[] = {&options.forcedTakes, &options.deadlocks,  &options.transpositions, &options.ordering,
+                     &options.restarts,    &options.lockedPairs, &options.oneClass,      &options.exclusions,
+                     &options.rows,        &options.probes};
     if (off >= 0) *flags[off] = false;
     const clSolveResult r = Solve(board, options);
     ASSERT_EQ(r.answer, truth.answer) << "round " << round << ", shortcut " << off << " off";
@@ -235,6 +273,44 @@ TEST(Solver, ShortcutsAgreeOnClassesOfFour) {
     auto board = RandomBoard(rng, n, 4, 2);
     std::vector<TileFace> faces;
     for (int c = 0; c < n / 4; ++c) faces.insert(faces.end(), 4, static_cast<TileFace>(c));
+    Deal(rng, *board, faces);
+    ExpectShortcutsAgree(*board, round, winnable, unwinnable);
+  }
+  EXPECT_GT(winnable, 20);
+  EXPECT_GT(unwinnable, 20);
+}
+
+// Long rows on two levels, the upper row shorter and centred, with a few
+// tiles stacked higher: what lies on both sides of a tile and pairs in one
+// row matter here.
+std::unique_ptr<clLayout> RowBoard(std::mt19937& rng, int n) {
+  std::vector<clPlacePosition> places;
+  const int lower = n * 2 / 3, upper = n - lower;
+  for (int i = 0; i < lower; ++i) places.push_back({static_cast<double>(i % 8), static_cast<double>(i / 8), 0});
+  for (int i = 0; i < upper; ++i) {
+    const double x = 1 + static_cast<double>(rng() % 6) + (rng() % 2 ? 0.5 : 0.0);
+    places.push_back({x, static_cast<double>(rng() % (1 + static_cast<unsigned>(lower - 1) / 8)), 1});
+  }
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (std::abs(places[i].x - places[j].x) < 1 && places[i].y == places[j].y && places[i].z == places[j].z) {
+        places[i].z += 1;
+        j = static_cast<std::size_t>(-1);
+      }
+    }
+  }
+  return BoardOf(places);
+}
+
+TEST(Solver, ShortcutsAgreeOnLongRows) {
+  std::mt19937 rng(80812);
+  int winnable = 0, unwinnable = 0;
+  for (int round = 0; round < 200; ++round) {
+    const int n = 12 + 4 * static_cast<int>(rng() % 2);  // 12 or 16 tiles
+    auto board = RowBoard(rng, n);
+    std::vector<TileFace> faces;
+    for (int c = 0; c < n / 4; ++c) faces.insert(faces.end(), 4, static_cast<TileFace>(c));
+    if (round % 2) std::fill(faces.begin() + n / 2, faces.end(), static_cast<TileFace>(n / 4));  // a class of more
     Deal(rng, *board, faces);
     ExpectShortcutsAgree(*board, round, winnable, unwinnable);
   }
@@ -304,6 +380,23 @@ TEST(Solver, StopsWithinItsNodeBudgetOnAHostileBoard) {
     EXPECT_LE(r.nodes, nodes);
     EXPECT_EQ(progress.load(), r.nodes);
   }
+}
+
+// Every tile of one face: far too many pairs of one class to number, so
+// the search goes without its waiting check, and still clears the board.
+TEST(Solver, ClearsABoardOfOneClass) {
+  std::vector<clPlacePosition> places;
+  for (int r = 0; r < 24; ++r) {
+    for (int c = 0; c < 24; ++c) places.push_back({static_cast<double>(c), static_cast<double>(r), 0});
+  }
+  auto board = BoardOf(places);
+  for (int i = 0; i < board->Count(); ++i) {
+    board->Place(i).inPlay = true;
+    board->Place(i).face = kX;
+  }
+  const clSolveResult r = Solve(*board, {}, 100'000);
+  ASSERT_EQ(r.answer, SolveAnswer::kWinnable);
+  ExpectClears(*board, r.pairs);
 }
 
 TEST(Solver, ACancelledSearchIsUndecided) {
