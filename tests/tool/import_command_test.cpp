@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "kestlib/text.h"
 #include "matching/layoutfile.h"
 #include "matching/layoutimport.h"
 #include "matching/placelist.h"
@@ -56,7 +57,8 @@ TEST(ToolImport, SavesWhatTheEditorWouldSave) {
       {WriteText(folder / "two.lay", kyodai), "", {"name Two", "places 2"}},
       {WriteText(folder / "two.pat", "NumTiles=2\r00=000000\r01=020000\r"),
        "",
-       {"name " + (folder / "two.pat").string(), "places 2"}},
+       // A pattern file is named by its path, cut to what a layout name holds.
+       {"name " + kest::Truncate((folder / "two.pat").string(), layoutfile::kNameCapacity), "places 2"}},
   };
   for (const Case& c : cases) {
     const auto out = folder / "out.layout";
