@@ -28,6 +28,14 @@ struct Opened {
   std::vector<int> topics;
 };
 
+// A shown window for the Help Center to open over, as the main window.
+struct MainWindowStandIn : QWidget {
+  MainWindowStandIn() {
+    resize(640, 480);
+    show();
+  }
+};
+
 void Record(clHelpCenter& center, Opened& opened) {
   center.openWebPage = [&opened](const std::string& page) { opened.pages.push_back(page); };
   center.openHelp = [&opened](int topic) { opened.topics.push_back(topic); };
@@ -118,9 +126,7 @@ TEST(HelpCenter, ClosingAlsoStoresTheCheckBox) {
 // Help Center is still open over the main window.
 TEST(HelpCenter, AHelpPageOpenedFromItIsUsableMeanwhile) {
   InDataFolder data;
-  QWidget owner;
-  owner.resize(640, 480);
-  owner.show();
+  MainWindowStandIn owner;
   bool seen = false;
   ui_testing::WhenModal([&seen](QWidget* d) {
     seen = true;
@@ -166,9 +172,7 @@ TEST(HelpCenter, AHelpPageOpenedFromItIsUsableMeanwhile) {
 // full-size picture.
 TEST(HelpCenter, FitsASmallScreenAndKeepsItsTargets) {
   InDataFolder data;
-  QWidget owner;
-  owner.resize(640, 480);
-  owner.show();
+  MainWindowStandIn owner;
   bool seen = false;
   ui_testing::WhenModal([&seen](QWidget* d) {
     seen = true;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <utility>
 
 #include "layout_builder.h"
 #include "matching/deal.h"
@@ -200,14 +201,9 @@ TEST(Solver, KeepsOnlyPairsThatKeepTheBoardWinnable) {
   EXPECT_FALSE(decided);
 }
 
-// Small random boards: rows of places, places on one spot stacked up.
-std::unique_ptr<clLayout> RandomBoard(std::mt19937& rng, int n, int width, int depth) {
-  std::vector<clPlacePosition> places;
-  for (int i = 0; i < n; ++i) {
-    const double x = static_cast<double>(rng() % static_cast<unsigned>(width)) + (rng() % 2 ? 0.5 : 0.0);
-    const double y = static_cast<double>(rng() % static_cast<unsigned>(depth));
-    places.push_back({x, y, 0});
-  }
+// Places that would overlap on their level go up one level until they rest
+// clear of every place before them.
+std::vector<clPlacePosition> Stacked(std::vector<clPlacePosition> places) {
   for (std::size_t i = 0; i < places.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
       if (std::abs(places[i].x - places[j].x) < 1 && places[i].y == places[j].y && places[i].z == places[j].z) {
@@ -216,7 +212,18 @@ std::unique_ptr<clLayout> RandomBoard(std::mt19937& rng, int n, int width, int d
       }
     }
   }
-  return BoardOf(places);
+  return places;
+}
+
+// Small random boards: rows of places, places on one spot stacked up.
+std::unique_ptr<clLayout> RandomBoard(std::mt19937& rng, int n, int width, int depth) {
+  std::vector<clPlacePosition> places;
+  for (int i = 0; i < n; ++i) {
+    const double x = static_cast<double>(rng() % static_cast<unsigned>(width)) + (rng() % 2 ? 0.5 : 0.0);
+    const double y = static_cast<double>(rng() % static_cast<unsigned>(depth));
+    places.push_back({x, y, 0});
+  }
+  return BoardOf(Stacked(std::move(places)));
 }
 
 void Deal(std::mt19937& rng, clLayout& board, std::vector<TileFace> faces) {
@@ -291,15 +298,7 @@ std::unique_ptr<clLayout> RowBoard(std::mt19937& rng, int n) {
     const double x = 1 + static_cast<double>(rng() % 6) + (rng() % 2 ? 0.5 : 0.0);
     places.push_back({x, static_cast<double>(rng() % (1 + static_cast<unsigned>(lower - 1) / 8)), 1});
   }
-  for (std::size_t i = 0; i < places.size(); ++i) {
-    for (std::size_t j = 0; j < i; ++j) {
-      if (std::abs(places[i].x - places[j].x) < 1 && places[i].y == places[j].y && places[i].z == places[j].z) {
-        places[i].z += 1;
-        j = static_cast<std::size_t>(-1);
-      }
-    }
-  }
-  return BoardOf(places);
+  return BoardOf(Stacked(std::move(places)));
 }
 
 TEST(Solver, ShortcutsAgreeOnLongRows) {
