@@ -136,6 +136,7 @@ bool clInterface::Initialize(const clWindow& mainWindow) {
     display.Resize(client.width(), client.height());
     if (!display.Initialize()) RaiseContext("clDisplay::Initialize");
     if (!GameAudio().Initialize(&s.sounds)) RaiseContext("clAudio::Initialize");
+    if (hooks.showWindow) hooks.showWindow();
     if (!InitGameList()) RaiseContext("clInterface::InitGameList");
   } catch (const clContextError&) {
     DeleteBars();

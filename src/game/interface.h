@@ -33,6 +33,9 @@ struct clInterfaceHooks {
   std::function<void()> freeShared;
   std::function<void(const std::string&)> showMessage;     // a plain message box
   std::function<void()> removeSplash;                      // at once, before an error message
+  // Places and shows the main window once its bars exist, so the game list
+  // is built at its final size.
+  std::function<void()> showWindow;
   std::function<void(int)> showHelp;                       // help topic by context number
   std::function<bool()> openLegend;                        // toggles the legend; false on failure
   std::function<bool()> rebuildLegend;                     // after a tile set change; false closes it

@@ -27,7 +27,31 @@ void WaitPainting(uint32_t milliseconds) {
   }
 }
 
+// The version over the picture: a black double shadow, then white text.
+void DrawVersion(clImage& picture) {
+  clTextPainter text;
+  if (!text.CreateFont(20, 700, false) || !text.Attach(picture)) return;
+  const std::string version = std::string("Version ") + kVersion;
+  text.SetTextColour(0x000000);
+  text.DrawLeft(version, 22, 70, clSplash::kWidth, 20);
+  text.DrawLeft(version, 21, 69, clSplash::kWidth, 20);
+  text.SetTextColour(0xFFFFFF);
+  text.DrawLeft(version, 20, 68, clSplash::kWidth, 20);
+  text.Detach();
+}
+
 }  // namespace
+
+void clSplash::PrefetchPicture(const std::string& dataFolder) {
+  clCache::PrefetchInterfaceImage(dataFolder + "/tsln.iface");
+}
+
+std::jthread clSplash::WarmFont() {
+  return std::jthread([] {
+    clImage scratch;
+    if (scratch.CreateImage(kWidth, kHeight)) DrawVersion(scratch);
+  });
+}
 
 clSplash::clSplash() : clock(TickCount), wait(WaitPainting) {}
 
@@ -45,16 +69,7 @@ bool clSplash::MakePicture() {
   if (!picture_.CreateImage(kWidth, kHeight)) return false;
   picture_.Copy(view, 0, 0);
   picture_.SetAlpha(255);
-  clTextPainter text;
-  if (!text.CreateFont(20, 700, false) || !text.Attach(picture_)) return true;
-  const std::string version = std::string("Version ") + kVersion;
-  // A black double shadow, then the white text.
-  text.SetTextColour(0x000000);
-  text.DrawLeft(version, 22, 70, kWidth, 20);
-  text.DrawLeft(version, 21, 69, kWidth, 20);
-  text.SetTextColour(0xFFFFFF);
-  text.DrawLeft(version, 20, 68, kWidth, 20);
-  text.Detach();
+  DrawVersion(picture_);
   return true;
 }
 

@@ -3,6 +3,8 @@
 // at (0, 120) of the interface image with the version written over it.
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <thread>
 
 #include "graphics/image.h"
 #include "kestlib/ui/window.h"
@@ -32,6 +34,13 @@ class clSplash {
   bool IsShown() const { return window_.IsValid(); }
   WindowHandle Handle() const { return window_.Handle(); }
   const clImage& Picture() const { return picture_; }
+
+  // Work the splash will need, started early on worker threads: decoding
+  // the interface image of `dataFolder` (before the application object
+  // exists) and loading the version text's font (after it exists: the font
+  // list comes from the platform). The returned thread ends by itself.
+  static void PrefetchPicture(const std::string& dataFolder);
+  static std::jthread WarmFont();
 
   // Milliseconds since some start, and a wait that keeps the window painted;
   // replaceable so tests need not wait.

@@ -1,6 +1,8 @@
 #include "graphics/device.h"
 
 #include <algorithm>
+#include <future>
+#include <memory>
 
 #include <QPainter>
 
@@ -56,21 +58,58 @@ void clDevice::Free() {
 
 namespace {
 
+// An image being decoded off the window's thread; the future's result is
+// false when the file could not be decoded.
+struct Prefetch {
+  std::string fullPath;
+  std::shared_ptr<clImage> image;
+  std::future<bool> done;
+};
+
 struct InterfaceCache {
   std::string path;
   clImage image;
+  Prefetch prefetch;
 };
 
 InterfaceCache& Cache() {
-  static InterfaceCache cache{"tsln.iface", {}};
+  static InterfaceCache cache{"tsln.iface", {}, {}};
   return cache;
+}
+
+std::string FullPath(const std::string& path) {
+  if (!path.empty() && path.front() == '/') return path;
+  return kest::CurrentFolder() + "/" + path;
+}
+
+// Takes the prefetched image when it is of `path` and decoded; always ends
+// the prefetch.
+bool TakePrefetch(InterfaceCache& cache) {
+  Prefetch prefetch = std::move(cache.prefetch);
+  cache.prefetch = {};
+  if (!prefetch.done.valid()) return false;
+  const bool decoded = prefetch.done.get();
+  if (!decoded || prefetch.fullPath != FullPath(cache.path)) return false;
+  cache.image = std::move(*prefetch.image);
+  return !cache.image.IsEmpty();
 }
 
 }  // namespace
 
+void clCache::PrefetchInterfaceImage(const std::string& fullPath) {
+  InterfaceCache& cache = Cache();
+  if (cache.prefetch.done.valid() || !cache.image.IsEmpty()) return;
+  auto image = std::make_shared<clImage>();
+  cache.prefetch.fullPath = fullPath;
+  cache.prefetch.image = image;
+  // Decoding only: no message is shown from the worker; a failure is read
+  // again, and told, on the window's thread.
+  cache.prefetch.done = std::async(std::launch::async, [image, fullPath] { return image->DecodeFile(fullPath); });
+}
+
 bool clCache::GetInterfaceImage(clImage& view, int32_t x, int32_t y, int32_t w, int32_t h) {
   InterfaceCache& cache = Cache();
-  if (cache.image.IsEmpty() && !cache.image.LoadFile(cache.path)) return false;
+  if (cache.image.IsEmpty() && !TakePrefetch(cache) && !cache.image.LoadFile(cache.path)) return false;
   if (w == 0) w = cache.image.Width() - x;
   if (h == 0) h = cache.image.Height() - y;
   view.View(cache.image, x, y, w, h);
@@ -78,6 +117,9 @@ bool clCache::GetInterfaceImage(clImage& view, int32_t x, int32_t y, int32_t w, 
 }
 
 void clCache::SetInterfaceFile(const std::string& path) {
-  Cache().path = path;
-  Cache().image.Free();
+  InterfaceCache& cache = Cache();
+  if (cache.prefetch.done.valid()) cache.prefetch.done.wait();
+  cache.prefetch = {};
+  cache.path = path;
+  cache.image.Free();
 }

@@ -52,4 +52,9 @@ class clCache {
   static bool GetInterfaceImage(clImage& view, int32_t x, int32_t y, int32_t w = 0, int32_t h = 0);
   // Reads another file from now on and forgets the loaded image (tests).
   static void SetInterfaceFile(const std::string& path);
+  // Starts decoding the interface image at `fullPath` on a worker thread, so
+  // that start-up need not wait for it. The first GetInterfaceImage takes
+  // the result when its file is that one, and reads the file itself when
+  // the decoding failed.
+  static void PrefetchInterfaceImage(const std::string& fullPath);
 };

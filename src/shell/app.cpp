@@ -46,11 +46,11 @@ void SizeWindow(clWindow& main) {
 }
 
 // For the start-up benchmark: with TSLN_FIRST_PAINT_EXIT set, the first
-// paint of the main window says so on the standard output and ends the
-// program at once, saving nothing.
+// paint of the main window that shows a screen (the game list) says so on
+// the standard output and ends the program at once, saving nothing.
 void ReportFirstPaint() {
   static bool painted = false;
-  if (painted) return;
+  if (painted || !Interface().Current()) return;
   painted = true;
   const char* probe = std::getenv("TSLN_FIRST_PAINT_EXIT");
   if (!probe || !*probe) return;
@@ -130,6 +130,7 @@ bool InitInstance(const std::string& commandLine) {
   kest::SetNoticeSink(&ShowMessageBox);
   ui.hooks.createGameList = &CreateGameListScreen;
   ui.hooks.loadShared = &LoadSharedGameData;
+  ui.hooks.showWindow = [] { PlaceWindow(Interface().MainWindow()); };
   ui.hooks.freeShared = &FreeSharedGameData;
   StartupHooks().Install(ui);
 
@@ -166,7 +167,6 @@ bool InitInstance(const std::string& commandLine) {
     main.Destroy();
     return false;
   }
-  PlaceWindow(main);
   main.Update();
   StartupHooks().CloseSplash();
   if (s.showHelpAtStart) StartupHooks().ShowHelpCenter();

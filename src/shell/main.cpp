@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "game/commandline.h"
+#include "gamelist/splash.h"
 #include "kestlib/file.h"
 #include "playerdata/settings.h"
 #include "shell/app.h"
@@ -31,7 +32,11 @@ class clApplication : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The splash's picture decodes while the toolkit connects to the display,
+  // and its font loads while start-up goes on.
+  clSplash::PrefetchPicture(kest::DataFolder());
   clApplication app(argc, argv);
+  const std::jthread fonts = clSplash::WarmFont();
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   // Files named on the command line are meant from here; start-up moves to

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <filesystem>
+#include <fstream>
 
 #include "graphics/device.h"
 #include "graphics/qimage.h"
@@ -116,6 +118,41 @@ TEST_F(DeviceTest, InterfaceImageIsLoadedOnceAndServedAsViews) {
   EXPECT_EQ(view.Pixel(4, 9), 0u);
   EXPECT_TRUE(clCache::GetInterfaceImage(view, 28, 18, 2, 2));
   EXPECT_EQ(view.Pixel(1, 1), 0xFF010203u);
+}
+
+// Start-up decodes the interface image on a worker thread; the cache takes
+// that picture only when it is of the cache's own file.
+TEST_F(DeviceTest, PrefetchedInterfaceImageIsTakenOnlyForItsOwnFile) {
+  const auto dir = testing_support::ScratchFolder("graphics-prefetch");
+  const auto write = [&](const char* name, uint32_t pixel) {
+    clImage picture;
+    picture.CreateImage(8, 4);
+    picture.SetPixel(0, 0, pixel);
+    ASSERT_TRUE(QImageFromImage(picture).save(QString::fromStdString((dir / name).string()), "PNG"));
+  };
+  write("own.iface", 0xFF112233u);
+  write("other.iface", 0xFF445566u);
+  std::ofstream(dir / "broken.iface") << "not a picture";
+  const std::string own = (dir / "own.iface").string();
+  const struct {
+    std::string cacheFile, prefetched;
+  } cases[] = {
+      {own, own},
+      {own, (dir / "other.iface").string()},
+      {own, (dir / "broken.iface").string()},
+      {own, (dir / "missing.iface").string()},
+      {"own.iface", own},  // relative to the current folder
+  };
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  for (const auto& c : cases) {
+    clCache::SetInterfaceFile(c.cacheFile);
+    clCache::PrefetchInterfaceImage(c.prefetched);
+    clImage view;
+    ASSERT_TRUE(clCache::GetInterfaceImage(view, 0, 0)) << c.prefetched;
+    EXPECT_EQ(view.Pixel(0, 0), 0xFF112233u) << c.prefetched;
+  }
+  std::filesystem::current_path(before);
 }
 
 }  // namespace

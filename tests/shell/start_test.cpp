@@ -280,6 +280,7 @@ TEST(StartTest, TheWindowComesBackWhereItWasLeft) {
   EXPECT_EQ(RunProgram([&] {
               restored = MainWidget()->geometry();
               ExpectListBelowToolBar();
+              MainWidget()->grab().save(QString::fromStdString(testing_support::ScreenshotPath("start-restored")));
               MainWidget()->showMaximized();
               QCoreApplication::processEvents();
               RouteCommand(cmd::kExit, 0, nullptr);
