@@ -1,8 +1,9 @@
 #include "gamelist/pictures.h"
 
 #include <QImage>
-#include <QString>
 
+#include "graphics/image.h"
+#include "graphics/qimage.h"
 #include "kestlib/file.h"
 #include "kestlib/ui/resource.h"
 
@@ -21,9 +22,12 @@ bool RegisterPictureResources() {
     // The path is asked for on every load so a data folder chosen after
     // start-up still counts.
     // Regular files only: the toolkit's reader would wait on a FIFO.
+    // Decoded by our own reader: the toolkit's would first look through its
+    // picture format modules, which costs a start-up several milliseconds.
     all = res::AddBitmap(id, [id] {
-            const std::string path = kest::ResourceImagePath(id);
-            return kest::IsRegularFile(path) ? QImage(QString::fromStdString(path)) : QImage();
+            clImage picture;
+            if (!picture.DecodeFile(kest::ResourceImagePath(id))) return QImage();
+            return QImageFromImage(picture);
           }) && all;
   }
   return all;

@@ -95,6 +95,10 @@ TEST(Pictures, ResourcesAreFoundByNumber) {
   for (const int id : {100, 103, 10002, 10003, 10004}) {
     const QImage img = res::LoadBitmap(id);
     EXPECT_FALSE(img.isNull()) << id;
+    // The same pixels as the toolkit's own reader gives.
+    const QImage toolkit =
+        QImage(QString::fromStdString(kest::ResourceImagePath(id))).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(img, toolkit) << id;
   }
   // Transparent pixels of the list images carry the key colour magenta.
   const QImage list = res::LoadBitmap(10003);
