@@ -5,6 +5,7 @@
 // prints the median node count (which does not depend on the machine's
 // load) and the game numbers left undecided.
 //   solver_bench [DEALS] [LAYOUT-FILE...]
+//   solver_bench --games N,N,... [--ms MS] [LAYOUT-FILE...]   (those deals, one line each)
 //
 // Measured on a Release build, game numbers 1 to 1,000, on a shared 2-core
 // machine (other builds running, so times are on the slow side):
@@ -41,7 +42,13 @@ std::string DataFile(const std::string& name) {
   return std::string(dir && *dir ? dir : TSLN_BIN_DIR) + "/" + name;
 }
 
-void Run(const std::string& file, int deals) {
+struct Settings {
+  int deals = 1000;
+  std::vector<int32_t> games;  // given: only these, each reported
+  int64_t ms = 1000;
+};
+
+void Run(const std::string& file, const Settings& settings) {
   auto board = std::make_unique<clLayout>();
   if (!board->LoadFile(DataFile(file))) {
     std::printf("%s: layout not found\n", file.c_str());
@@ -54,13 +61,18 @@ void Run(const std::string& file, int deals) {
   std::vector<int32_t> undecided;
   int within100 = 0, within1000 = 0, winnable = 0;
   int64_t nodes = 0;
-  for (int32_t number = 1; number <= deals; ++number) {
+  std::vector<int32_t> numbers = settings.games;
+  if (numbers.empty()) {
+    for (int32_t number = 1; number <= settings.deals; ++number) numbers.push_back(number);
+  }
+  const int deals = static_cast<int>(numbers.size());
+  for (int32_t number : numbers) {
     random.Seed(number);
     deal.DealRandom();
     deal.ShuffleUntilPair();
     clSolveBudget budget;
     budget.nodes = int64_t{1} << 40;
-    budget.milliseconds = 1000;
+    budget.milliseconds = settings.ms;
     const auto start = std::chrono::steady_clock::now();
     const clSolveResult r = clSolver(*board).Solve(budget);
     const double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -73,6 +85,11 @@ void Run(const std::string& file, int deals) {
       if (t <= 100) ++within100;
     }
     if (r.answer == SolveAnswer::kWinnable) ++winnable;
+    if (!settings.games.empty()) {
+      const char* text = r.answer == SolveAnswer::kWinnable ? "winnable" : r.answer == SolveAnswer::kUnwinnable ? "unwinnable" : "undecided";
+      std::printf("  game %d: %s, %.1f ms, %lld nodes\n", number, text, t, static_cast<long long>(r.nodes));
+      std::fflush(stdout);
+    }
   }
   std::sort(ms.begin(), ms.end());
   std::sort(nodeCounts.begin(), nodeCounts.end());
@@ -93,10 +110,27 @@ void Run(const std::string& file, int deals) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int deals = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+  Settings settings;
   std::vector<std::string> files;
-  for (int i = 2; i < argc; ++i) files.push_back(argv[i]);
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--games" && i + 1 < argc) {
+      for (const char* s = argv[++i]; *s != '\0';) {
+        char* end = nullptr;
+        const long n = std::strtol(s, &end, 10);
+        if (end == s) break;
+        settings.games.push_back(static_cast<int32_t>(n));
+        s = *end == ',' ? end + 1 : end;
+      }
+    } else if (arg == "--ms" && i + 1 < argc) {
+      settings.ms = std::max(1LL, std::atoll(argv[++i]));
+    } else if (i == 1 && std::atoi(argv[i]) > 0) {
+      settings.deals = std::atoi(argv[i]);
+    } else {
+      files.push_back(arg);
+    }
+  }
   if (files.empty()) files = {"tsln.layout", "layouts/metropolis.layout"};
-  for (const std::string& f : files) Run(f, deals);
+  for (const std::string& f : files) Run(f, settings);
   return 0;
 }

@@ -20,6 +20,7 @@ constexpr int64_t kCheckEvery = 256;
 constexpr int kFreedWeight = 1024, kUnderWeight = 128, kRowWeight = 64;
 constexpr int64_t kFirstRun = 1000;
 constexpr int kNoise = 2 * 4096;
+constexpr int kPlayoutNoise = 4 * 4096;
 // The table of lost positions starts small (a quick search stays quick)
 // and doubles up to this many slots (8 bytes each); once full, new entries
 // overwrite old ones within a short probe.
@@ -124,6 +125,7 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
   MeasureRows();
   MeasureSides();
   NumberPairs();
+  FindGroups();
   for (int i = 0; i < count_; ++i) {
     for (int j = 0; j < count_; ++j) {
       if (!Above(j, i)) continue;
@@ -191,6 +193,7 @@ void clSolver::MeasureSides() {
 // Every two tiles of a class in play get a number, for sets of pairs.
 void clSolver::NumberPairs() {
   memberIndex_.assign(places_.size(), -1);
+  inPlayMask_.assign(kClasses, 0);
   classBase_.assign(kClasses, 0);
   pairTiles_.clear();
   for (int c = 0; c < kClasses; ++c) {
@@ -198,6 +201,7 @@ void clSolver::NumberPairs() {
     classBase_[static_cast<std::size_t>(c)] = static_cast<int>(pairTiles_.size());
     for (std::size_t j = 0; j < m.size(); ++j) {
       memberIndex_[static_cast<std::size_t>(m[j])] = static_cast<int>(j);
+      if (j < 32) inPlayMask_[static_cast<std::size_t>(c)] |= 1U << j;
       for (std::size_t i = 0; i < j; ++i) pairTiles_.push_back({m[i], m[j]});
     }
   }
@@ -250,6 +254,9 @@ void clSolver::Remove(int id) {
   SetFree(id, false);
   Place& p = places_[static_cast<std::size_t>(id)];
   p.inPlay = false;
+  if (memberIndex_[static_cast<std::size_t>(id)] < 32) {
+    inPlayMask_[static_cast<std::size_t>(p.cls)] &= ~(1U << memberIndex_[static_cast<std::size_t>(id)]);
+  }
   --remaining_[static_cast<std::size_t>(p.cls)];
   ++version_[static_cast<std::size_t>(p.cls)];
   hash_ ^= keys_[static_cast<std::size_t>(id)];
@@ -263,6 +270,9 @@ void clSolver::Remove(int id) {
 void clSolver::Restore(int id) {
   Place& p = places_[static_cast<std::size_t>(id)];
   p.inPlay = true;
+  if (memberIndex_[static_cast<std::size_t>(id)] < 32) {
+    inPlayMask_[static_cast<std::size_t>(p.cls)] |= 1U << memberIndex_[static_cast<std::size_t>(id)];
+  }
   ++remaining_[static_cast<std::size_t>(p.cls)];
   ++version_[static_cast<std::size_t>(p.cls)];
   hash_ ^= keys_[static_cast<std::size_t>(id)];
@@ -430,9 +440,106 @@ bool clSolver::Deadlocked(bool probe) {
     for (int m = 0; m < check.count; ++m) must_.push_back(check.must[m]);
     if (check.count == 0 && check.ways >= 2) choices_.push_back(c);
   }
+  if (options_.classPairs && GroupsDead()) return true;
   if (pairTiles_.empty()) return false;  // too many pairs to number
   if (must_.size() >= 2 && Waiting()) return true;
   return probe && options_.probes && !must_.empty() && choices_.size() <= static_cast<std::size_t>(kProbeClasses) && Probe();
+}
+
+// Pairs of classes of at most four tiles whose tiles wait on each other
+// both ways (only then can the two together fail where each alone would
+// not: with waits one way only, the waited-for class can clear first).
+void clSolver::FindGroups() {
+  groups_.clear();
+  groupsOf_.assign(kClasses, {});
+  groupSeen_.assign(kClasses, UINT32_MAX);
+  if (!options_.classPairs) return;
+  const auto small = [this](int c) {
+    const std::size_t n = members_[static_cast<std::size_t>(c)].size();
+    return n >= 2 && n <= 4;
+  };
+  // Whether a tile of class `c` must wait for some tile of class `d`.
+  const auto waitsOn = [this](int c, int d) {
+    for (int t : members_[static_cast<std::size_t>(c)]) {
+      for (int u : members_[static_cast<std::size_t>(d)]) {
+        if (Before(u, t) || InSide(u, t, 0) || InSide(u, t, 1)) return true;
+      }
+    }
+    return false;
+  };
+  for (int c = 0; c < kClasses; ++c) {
+    if (!small(c)) continue;
+    for (int d = c + 1; d < kClasses; ++d) {
+      if (!small(d) || !waitsOn(c, d) || !waitsOn(d, c)) continue;
+      Group g{};
+      g.cls[0] = c, g.cls[1] = d;
+      for (int k = 0; k < 8; ++k) {
+        const std::vector<int>& own = members_[static_cast<std::size_t>(g.cls[k / 4])];
+        if (static_cast<std::size_t>(k % 4) >= own.size()) continue;
+        const int t = own[static_cast<std::size_t>(k % 4)];
+        for (int j = 0; j < 8; ++j) {
+          const std::vector<int>& other = members_[static_cast<std::size_t>(g.cls[j / 4])];
+          if (j == k || static_cast<std::size_t>(j % 4) >= other.size()) continue;
+          const int u = other[static_cast<std::size_t>(j % 4)];
+          const auto bit = static_cast<uint8_t>(1U << j);
+          if (Above(u, t)) g.above[k] |= bit;
+          if (InSide(u, t, 0)) g.left[k] |= bit;
+          if (InSide(u, t, 1)) g.right[k] |= bit;
+        }
+      }
+      g.known.assign(256, 0);
+      groupsOf_[static_cast<std::size_t>(c)].push_back(static_cast<int>(groups_.size()));
+      groupsOf_[static_cast<std::size_t>(d)].push_back(static_cast<int>(groups_.size()));
+      groups_.push_back(std::move(g));
+    }
+  }
+}
+
+uint8_t clSolver::GroupState(const Group& g) const {
+  return static_cast<uint8_t>(inPlayMask_[static_cast<std::size_t>(g.cls[0])] |
+                              (inPlayMask_[static_cast<std::size_t>(g.cls[1])] << 4));
+}
+
+// Whether the group's tiles left (`state`) can pair up, every other tile
+// leaving whenever it likes: a tile can go once none of the group's tiles
+// left lies on it and one side of it holds none of them. Any clearing of
+// the board does this too, so a group that cannot is a dead end.
+bool clSolver::GroupClears(Group& g, uint8_t state) {
+  if (state == 0) return true;
+  uint8_t& known = g.known[state];
+  if (known != 0) return known == 1;
+  unsigned free = 0;
+  for (int k = 0; k < 8; ++k) {
+    if (!((state >> k) & 1U)) continue;
+    if ((g.above[k] & state) == 0 && ((g.left[k] & state) == 0 || (g.right[k] & state) == 0)) free |= 1U << k;
+  }
+  bool clears = false;
+  for (int h = 0; h < 2 && !clears; ++h) {
+    const unsigned mine = (free >> (4 * h)) & 15U;
+    for (int a = 0; a < 4 && !clears; ++a) {
+      for (int b = a + 1; b < 4 && !clears; ++b) {
+        if (((mine >> a) & 1U) && ((mine >> b) & 1U)) {
+          clears = GroupClears(g, static_cast<uint8_t>(state & ~((1U << (4 * h + a)) | (1U << (4 * h + b)))));
+        }
+      }
+    }
+  }
+  known = clears ? 1 : 2;
+  return clears;
+}
+
+// The groups of every class changed since they last cleared.
+bool clSolver::GroupsDead() {
+  for (int c = 0; c < kClasses; ++c) {
+    const auto at = static_cast<std::size_t>(c);
+    if (groupsOf_[at].empty() || groupSeen_[at] == version_[at]) continue;
+    for (int id : groupsOf_[at]) {
+      Group& g = groups_[static_cast<std::size_t>(id)];
+      if (!GroupClears(g, GroupState(g))) return true;
+    }
+    groupSeen_[at] = version_[at];
+  }
+  return false;
 }
 
 // A class of four with two or three ways left of pairing up: a way whose
@@ -739,6 +846,50 @@ bool clSolver::Search() {
   return false;
 }
 
+// One game played without looking back: the best pair by Score, shaken,
+// until the board is clear or nothing is left to take. Positions known
+// lost or shown dead end it early. Each pair taken counts as a node. The
+// board is put back unless it was cleared (then path_ holds the pairs).
+bool clSolver::Playout() {
+  const std::size_t from = path_.size();
+  while (left_ > 0 && !OverBudget()) {
+    ++nodes_;
+    if (options_.transpositions && Lost(hash_)) break;
+    if (options_.forcedTakes) TakeForced();
+    if (left_ == 0) break;
+    if (options_.deadlocks && Deadlocked()) break;
+    const std::size_t begin = moves_.size();
+    Moves();
+    if (moves_.size() == begin) break;
+    const clTilePair m = moves_[begin];
+    moves_.resize(begin);
+    Take(m.a, m.b);
+    path_.push_back(m);
+  }
+  if (left_ == 0) return true;
+  while (path_.size() > from) {
+    PutBack(path_.back().a, path_.back().b);
+    path_.pop_back();
+  }
+  return false;
+}
+
+// Playouts until one clears the board or about `nodes` nodes are spent.
+bool clSolver::Playouts(int64_t nodes) {
+  const int64_t end = nodes_ + nodes;
+  const int64_t runEnd = runEnd_;
+  runEnd_ = std::min(end, budget_.nodes);
+  givenUp_ = false;
+  const bool ordering = options_.ordering;
+  options_.ordering = true;
+  bool won = false;
+  while (!won && !OverBudget()) won = Playout();
+  options_.ordering = ordering;
+  runEnd_ = runEnd;
+  givenUp_ = false;
+  return won;
+}
+
 clSolveResult clSolver::Solve(const clSolveBudget& budget) {
   budget_ = budget;
   nodes_ = 0;
@@ -766,6 +917,11 @@ clSolveResult clSolver::Solve(const clSolveBudget& budget) {
     noise_ = run == 0 ? 0 : kNoise;
     won = Search();
     if (won || stopped_ || !givenUp_) break;
+    if (options_.playouts) {
+      noise_ = kPlayoutNoise;
+      won = Playouts(length);
+      if (won || stopped_) break;
+    }
     length *= 2;
   }
   result.answer = won ? SolveAnswer::kWinnable : (stopped_ ? SolveAnswer::kUndecided : SolveAnswer::kUnwinnable);

@@ -18,7 +18,7 @@ using namespace testing_support;
 namespace {
 
 constexpr TileFace kX = 0, kY = 1, kZ = 2, kW = 3;
-constexpr clSolveOptions kExhaustive{false, false, false, false, false, false, false, false, false, false};
+constexpr clSolveOptions kExhaustive{false, false, false, false, false, false, false, false, false, false, false, false};
 
 int IdAt(const clLayout& board, double x, double y, double z) {
   for (int i = 0; i < board.Count(); ++i) {
@@ -240,11 +240,11 @@ void ExpectShortcutsAgree(const clLayout& board, int round, int& winnable, int& 
   const clSolveResult truth = Solve(board, kExhaustive);
   ASSERT_NE(truth.answer, SolveAnswer::kUndecided) << "round " << round;
   (truth.answer == SolveAnswer::kWinnable ? winnable : unwinnable)++;
-  for (int off = -1; off < 10; ++off) {
+  for (int off = -1; off < 12; ++off) {
     clSolveOptions options;
     bool* flags[] = {&options.forcedTakes, &options.deadlocks,  &options.transpositions, &options.ordering,
                      &options.restarts,    &options.lockedPairs, &options.oneClass,      &options.exclusions,
-                     &options.rows,        &options.probes};
+                     &options.rows,        &options.probes,      &options.playouts,      &options.classPairs};
     if (off >= 0) *flags[off] = false;
     const clSolveResult r = Solve(board, options);
     ASSERT_EQ(r.answer, truth.answer) << "round " << round << ", shortcut " << off << " off";
