@@ -542,6 +542,130 @@ bool clSolver::GroupsDead() {
   return false;
 }
 
+// Three or four classes that wait on each other all round (each reaches
+// every other by waits; otherwise some of them could clear first and the
+// smaller sets, checked too, tell as much), checked as GroupClears does. At
+// the start of a search only, and by default only once five runs found
+// nothing (some 60,000 nodes): up to 100 ms is worth it then, and a set
+// that cannot clear there never can. True when one cannot; false too when
+// the budget ran out (stopped_ tells).
+bool clSolver::WideGroupsDead() {
+  std::vector<int> small;
+  for (int c = 0; c < kClasses; ++c) {
+    const std::size_t n = members_[static_cast<std::size_t>(c)].size();
+    if (n <= 4 && remaining_[static_cast<std::size_t>(c)] >= 2) small.push_back(c);
+  }
+  const std::size_t k = small.size();
+  // waits[i]: the classes (by index in small) some tile of class i waits on.
+  std::vector<uint64_t> waits(k, 0);
+  for (std::size_t i = 0; i < k; ++i) {
+    for (std::size_t j = 0; j < k; ++j) {
+      for (int t : members_[static_cast<std::size_t>(small[i])]) {
+        for (int u : members_[static_cast<std::size_t>(small[j])]) {
+          const bool both = places_[static_cast<std::size_t>(t)].inPlay && places_[static_cast<std::size_t>(u)].inPlay;
+          if (i != j && both && (Before(u, t) || InSide(u, t, 0) || InSide(u, t, 1))) waits[i] |= uint64_t{1} << j;
+        }
+      }
+    }
+  }
+  wideSeen_.assign(std::size_t{1} << 16, 0);
+  wideClears_.assign(std::size_t{1} << 16, 0);
+  wideStamp_ = 0;
+  int picked[4];
+  int64_t tried = 0;
+  // Whether the classes picked all reach each other by waits.
+  const auto ring = [&](int size) {
+    uint64_t set = 0;
+    for (int h = 0; h < size; ++h) set |= uint64_t{1} << picked[h];
+    for (int h = 0; h < size; ++h) {
+      uint64_t reach = uint64_t{1} << picked[h];
+      for (int step = 0; step < size; ++step) {
+        uint64_t next = reach;
+        for (int g = 0; g < size; ++g) {
+          if ((reach >> picked[g]) & 1U) next |= waits[static_cast<std::size_t>(picked[g])] & set;
+        }
+        reach = next;
+      }
+      if (reach != set) return false;
+    }
+    return true;
+  };
+  const auto dead = [&](int size) {
+    Wide w;
+    w.size = size;
+    unsigned state = 0;
+    for (int x = 0; x < 4 * size; ++x) {
+      const std::vector<int>& own = members_[static_cast<std::size_t>(small[static_cast<std::size_t>(picked[x / 4])])];
+      if (static_cast<std::size_t>(x % 4) >= own.size()) continue;
+      const int t = own[static_cast<std::size_t>(x % 4)];
+      if (!places_[static_cast<std::size_t>(t)].inPlay) continue;
+      state |= 1U << x;
+      for (int y = 0; y < 4 * size; ++y) {
+        const std::vector<int>& other = members_[static_cast<std::size_t>(small[static_cast<std::size_t>(picked[y / 4])])];
+        if (y == x || static_cast<std::size_t>(y % 4) >= other.size()) continue;
+        const int u = other[static_cast<std::size_t>(y % 4)];
+        const auto bit = static_cast<uint16_t>(1U << y);
+        if (Above(u, t)) w.above[x] |= bit;
+        if (InSide(u, t, 0)) w.left[x] |= bit;
+        if (InSide(u, t, 1)) w.right[x] |= bit;
+      }
+    }
+    if (++wideStamp_ == 0) std::fill(wideSeen_.begin(), wideSeen_.end(), 0), wideStamp_ = 1;
+    return !WideClears(w, state);
+  };
+  const auto late = [&] {
+    if (++tried % 64 != 0) return false;
+    if (budget_.cancel && budget_.cancel->load(std::memory_order_relaxed)) return stopped_ = true;
+    return deadline_ > 0 && NowMs() >= deadline_ && (stopped_ = true);
+  };
+  const int n = static_cast<int>(k);
+  for (int a = 0; a < n; ++a) {
+    for (int b = a + 1; b < n; ++b) {
+      for (int c = b + 1; c < n; ++c) {
+        picked[0] = a, picked[1] = b, picked[2] = c;
+        if (late()) return false;
+        if (ring(3) && dead(3)) return true;
+      }
+    }
+  }
+  for (int a = 0; a < n; ++a) {
+    for (int b = a + 1; b < n; ++b) {
+      for (int c = b + 1; c < n; ++c) {
+        for (int d = c + 1; d < n; ++d) {
+          picked[0] = a, picked[1] = b, picked[2] = c, picked[3] = d;
+          if (late()) return false;
+          if (ring(4) && dead(4)) return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+bool clSolver::WideClears(const Wide& w, unsigned state) {
+  if (state == 0) return true;
+  if (wideSeen_[state] == wideStamp_) return wideClears_[state] != 0;
+  unsigned free = 0;
+  for (int x = 0; x < 4 * w.size; ++x) {
+    if (!((state >> x) & 1U)) continue;
+    if ((w.above[x] & state) == 0 && ((w.left[x] & state) == 0 || (w.right[x] & state) == 0)) free |= 1U << x;
+  }
+  bool clears = false;
+  for (int h = 0; h < w.size && !clears; ++h) {
+    const unsigned mine = (free >> (4 * h)) & 15U;
+    for (int a = 0; a < 4 && !clears; ++a) {
+      for (int b = a + 1; b < 4 && !clears; ++b) {
+        if (((mine >> a) & 1U) && ((mine >> b) & 1U)) {
+          clears = WideClears(w, state & ~((1U << (4 * h + a)) | (1U << (4 * h + b))));
+        }
+      }
+    }
+  }
+  wideSeen_[state] = wideStamp_;
+  wideClears_[state] = clears ? 1 : 0;
+  return clears;
+}
+
 // A class of four with two or three ways left of pairing up: a way whose
 // pairs close a cycle with the pairs that must be taken can never be
 // taken. No way left loses; one way left joins the pairs that must be
@@ -915,6 +1039,7 @@ clSolveResult clSolver::Solve(const clSolveBudget& budget) {
     givenUp_ = false;
     runEnd_ = options_.restarts ? nodes_ + length : INT64_MAX;
     noise_ = run == 0 ? 0 : kNoise;
+    if (run == options_.wideRun && options_.widerGroups && options_.deadlocks && (WideGroupsDead() || stopped_)) break;
     won = Search();
     if (won || stopped_ || !givenUp_) break;
     if (options_.playouts) {

@@ -37,6 +37,8 @@ struct clSolveOptions {
   bool probes = true;         // a way of pairing up a class that closes a cycle of waiting pairs is dropped
   bool playouts = true;       // quick greedy games in a shaken order between runs: a cleared board wins
   bool classPairs = true;     // two classes whose tiles wait on each other: can they pair up at all
+  bool widerGroups = true;    // once a search runs long: the same for three and four classes, at the start
+  int wideRun = 5;            // ...before this run (0: before the first)
 };
 
 struct clSolveResult {
@@ -121,6 +123,13 @@ class clSolver {
   uint8_t GroupState(const Group& g) const;
   bool GroupClears(Group& g, uint8_t state);
   bool GroupsDead();
+  // Three or four classes, tiles numbered as in a Group.
+  struct Wide {
+    int size = 0;
+    uint16_t above[16] = {}, left[16] = {}, right[16] = {};
+  };
+  bool WideGroupsDead();
+  bool WideClears(const Wide& w, unsigned state);
   void Moves();
   int Score(const clTilePair& move);
   bool Above(int upper, int lower) const {
@@ -209,6 +218,10 @@ class clSolver {
   std::vector<std::vector<int>> groupsOf_;  // per class: its groups
   std::vector<uint32_t> groupSeen_;         // per class: its version when its groups last cleared
   std::vector<uint32_t> inPlayMask_;        // per class: its first 32 members in play, by bit
+  // WideClears()'s answers by set of tiles left, valid where seen == stamp.
+  std::vector<uint32_t> wideSeen_;
+  std::vector<uint8_t> wideClears_;
+  uint32_t wideStamp_ = 0;
   std::vector<uint64_t> lost_;  // open-addressed set of lost positions' hashes (0 = empty)
   std::size_t lostCount_ = 0;
 };

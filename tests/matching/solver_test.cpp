@@ -18,7 +18,8 @@ using namespace testing_support;
 namespace {
 
 constexpr TileFace kX = 0, kY = 1, kZ = 2, kW = 3;
-constexpr clSolveOptions kExhaustive{false, false, false, false, false, false, false, false, false, false, false, false};
+constexpr clSolveOptions kExhaustive{false, false, false, false, false, false, false,
+                                      false, false, false, false, false, false};
 
 int IdAt(const clLayout& board, double x, double y, double z) {
   for (int i = 0; i < board.Count(); ++i) {
@@ -147,6 +148,11 @@ TEST(Solver, ProvesRowDeadlocksWithoutTryingAPair) {
       {"a pair on both sides of a tile whose mate lies on that pair",
        {{0, 0, 0, kY}, {1, 0, 0, kX}, {2, 0, 0, kY}, {0, 0, 1, kX}, {0, 2, 0, kZ}, {2, 2, 0, kZ}, {4, 2, 0, kZ},
         {4, 2, 1, kZ}}},
+      // Each class alone could pair up; two of them together cannot, as
+      // their tiles hold each other in the row.
+      {"two classes of four tangled in one row",
+       {{0, 0, 0, kZ}, {1, 0, 0, kY}, {2, 0, 0, kY}, {3, 0, 0, kZ}, {4, 0, 0, kY}, {5, 0, 0, kY}, {6, 0, 0, kZ},
+        {7, 0, 0, kX}, {1.5, 0, 1, kX}, {2.5, 0, 1, kX}, {3.5, 0, 1, kX}, {5, 0, 1, kZ}}},
   };
   for (const Case& c : cases) {
     auto board = Position(c.tiles);
@@ -156,6 +162,23 @@ TEST(Solver, ProvesRowDeadlocksWithoutTryingAPair) {
     EXPECT_EQ(r.nodes, 1) << c.what;
     EXPECT_EQ(Solve(*board, kExhaustive).answer, SolveAnswer::kUnwinnable) << c.what << " (exhaustive)";
   }
+}
+
+// Four classes of four on two rows and a few piles: no two classes alone
+// are stuck, but three or four together are. The check of wider sets, made
+// at the start here, proves it before any pair is tried.
+TEST(Solver, ProvesALossOfFourClassesAtTheStart) {
+  auto board = Position({{0, 0, 0, kY},   {1, 0, 0, kZ}, {2, 0, 0, kZ},   {3, 0, 0, kX}, {4, 0, 0, kX}, {5, 0, 0, kY},
+                         {6, 0, 0, kW},   {7, 0, 0, kY}, {0, 1, 0, kW},   {1, 1, 0, kZ}, {4.5, 0, 1, kZ},
+                         {6, 0, 1, kX},   {1.5, 1, 1, kX}, {5, 1, 1, kW}, {6, 1, 1, kW}, {6, 0, 2, kY}});
+  ASSERT_FALSE(board->AllMatches().empty());
+  clSolveOptions options;
+  options.wideRun = 0;
+  const clSolveResult r = Solve(*board, options);
+  EXPECT_EQ(r.answer, SolveAnswer::kUnwinnable);
+  EXPECT_EQ(r.nodes, 0);
+  EXPECT_EQ(Solve(*board).answer, SolveAnswer::kUnwinnable);
+  EXPECT_EQ(Solve(*board, kExhaustive).answer, SolveAnswer::kUnwinnable);
 }
 
 // X on Y, Y on X, and two loose X: taking the loose pair first buries both
@@ -240,11 +263,13 @@ void ExpectShortcutsAgree(const clLayout& board, int round, int& winnable, int& 
   const clSolveResult truth = Solve(board, kExhaustive);
   ASSERT_NE(truth.answer, SolveAnswer::kUndecided) << "round " << round;
   (truth.answer == SolveAnswer::kWinnable ? winnable : unwinnable)++;
-  for (int off = -1; off < 12; ++off) {
+  for (int off = -1; off < 13; ++off) {
     clSolveOptions options;
+    options.wideRun = 0;  // small boards never run long: the wider sets are checked first thing
     bool* flags[] = {&options.forcedTakes, &options.deadlocks,  &options.transpositions, &options.ordering,
                      &options.restarts,    &options.lockedPairs, &options.oneClass,      &options.exclusions,
-                     &options.rows,        &options.probes,      &options.playouts,      &options.classPairs};
+                     &options.rows,        &options.probes,      &options.playouts,      &options.classPairs,
+                     &options.widerGroups};
     if (off >= 0) *flags[off] = false;
     const clSolveResult r = Solve(board, options);
     ASSERT_EQ(r.answer, truth.answer) << "round " << round << ", shortcut " << off << " off";
