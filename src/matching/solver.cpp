@@ -14,11 +14,9 @@ constexpr int kClasses = tileface::kMatchClasses;
 static_assert(kClasses <= 64, "a class set is one 64-bit word");
 // Time and the cancel flag are read once per this many nodes.
 constexpr int64_t kCheckEvery = 256;
-// The weights of a pair in ordering (Score), the first run's nodes (each
-// later run twice the one before it), and how much the order of pairs is
-// shaken in later runs.
+// The weights of a pair in ordering (Score), and how much the order of
+// pairs is shaken in later runs and more in playouts.
 constexpr int kFreedWeight = 1024, kUnderWeight = 128, kRowWeight = 64;
-constexpr int64_t kFirstRun = 1000;
 constexpr int kNoise = 2 * 4096;
 constexpr int kPlayoutNoise = 4 * 4096;
 // The table of lost positions starts small (a quick search stays quick)
@@ -1033,7 +1031,7 @@ clSolveResult clSolver::Solve(const clSolveBudget& budget) {
   // so that one bad early choice cannot hold the whole budget; lost
   // positions found by any run stay known. Only a run that ends by itself
   // can prove a loss, and the runs grow until one does.
-  int64_t length = kFirstRun;
+  int64_t length = std::max<int64_t>(1, options_.firstRun);
   noiseState_ = 0x0DDBA11ULL;
   for (int run = 0; !odd; ++run) {
     givenUp_ = false;

@@ -39,6 +39,7 @@ struct clSolveOptions {
   bool classPairs = true;     // two classes whose tiles wait on each other: can they pair up at all
   bool widerGroups = true;    // once a search runs long: the same for three and four classes, at the start
   int wideRun = 5;            // ...before this run (0: before the first)
+  int64_t firstRun = 1000;    // nodes of the first run; each later one has twice the one before
 };
 
 struct clSolveResult {

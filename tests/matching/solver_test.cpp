@@ -265,7 +265,10 @@ void ExpectShortcutsAgree(const clLayout& board, int round, int& winnable, int& 
   (truth.answer == SolveAnswer::kWinnable ? winnable : unwinnable)++;
   for (int off = -1; off < 13; ++off) {
     clSolveOptions options;
-    options.wideRun = 0;  // small boards never run long: the wider sets are checked first thing
+    // Small boards never run long: here the wider sets are checked first
+    // thing, and runs start short so that restarts and playouts happen.
+    options.wideRun = 0;
+    options.firstRun = 3;
     bool* flags[] = {&options.forcedTakes, &options.deadlocks,  &options.transpositions, &options.ordering,
                      &options.restarts,    &options.lockedPairs, &options.oneClass,      &options.exclusions,
                      &options.rows,        &options.probes,      &options.playouts,      &options.classPairs,
