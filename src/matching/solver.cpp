@@ -485,10 +485,9 @@ void clSolver::FindGroups() {
           if (InSide(u, t, 1)) g.right[k] |= bit;
         }
       }
-      g.known.assign(256, 0);
       groupsOf_[static_cast<std::size_t>(c)].push_back(static_cast<int>(groups_.size()));
       groupsOf_[static_cast<std::size_t>(d)].push_back(static_cast<int>(groups_.size()));
-      groups_.push_back(std::move(g));
+      groups_.push_back(g);
     }
   }
 }

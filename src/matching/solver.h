@@ -118,7 +118,7 @@ class clSolver {
   struct Group {
     int cls[2];
     uint8_t above[8], left[8], right[8];  // per tile: the group's tiles that must go first
-    std::vector<uint8_t> known;           // per set of tiles left: 0 unknown, 1 clears, 2 never
+    uint8_t known[256];  // per set of tiles left: 0 unknown, 1 clears, 2 never
   };
   void FindGroups();
   uint8_t GroupState(const Group& g) const;
