@@ -6,6 +6,8 @@
 // load) and the game numbers left undecided.
 //   solver_bench [DEALS] [LAYOUT-FILE...]
 //   solver_bench --games N,N,... [--ms MS] [LAYOUT-FILE...]   (those deals, one line each)
+//   --nodes N: each deal gets N nodes and no time limit (figures that do
+//   not depend on the machine's load; "within 1 s" then means "decided")
 //
 // Measured on a Release build, game numbers 1 to 1,000, on a shared 2-core
 // machine (other builds running, so times are on the slow side):
@@ -23,6 +25,19 @@
 //   at load 3.2 the same rules gave Standard 1.5 ms, 93.2%, 97.2%, 95.3%.
 // By nodes alone (at most 500,000 a deal, no time limit): decided 96.7%,
 // 93.7% within 100,000 nodes (before: 95.1%, 91.2%).
+// Playouts between runs, pairs of classes that hold each other, and sets
+// of three and four classes once a search runs long; load average 1.4 to
+// 2.5 (the version before, at load 2.2: median 1.5 ms, 93.0%, 97.5%,
+// 95.6%, 25 undecided, mean 32,545 nodes):
+//   now:    Standard median 2.3 ms, within 100 ms 96.4%, within 1 s 98.6%,
+//           winnable 96.2%, median 1,036 nodes, mean 13,307; Metropolis
+//           median 4.0 ms, 100%, 100%, 100%, 238 nodes
+//   undecided within 1 s (14): 187 225 259 274 354 392 405 462 490 522 551
+//           571 662 830. Given 8 s, 187, 225 and 662 are proven lost (1.2 to
+//           2.5 million nodes) and 522 won; the other ten stay open at 4 to 5
+//           million nodes, and playouts alone find no win in 4 s for them.
+//   by nodes alone: decided 98.5% within 500,000 nodes, 97.3% within
+//           100,000.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -46,6 +61,7 @@ struct Settings {
   int deals = 1000;
   std::vector<int32_t> games;  // given: only these, each reported
   int64_t ms = 1000;
+  int64_t nodes = 0;  // given: a node budget in place of the time
 };
 
 void Run(const std::string& file, const Settings& settings) {
@@ -71,8 +87,8 @@ void Run(const std::string& file, const Settings& settings) {
     deal.DealRandom();
     deal.ShuffleUntilPair();
     clSolveBudget budget;
-    budget.nodes = int64_t{1} << 40;
-    budget.milliseconds = settings.ms;
+    budget.nodes = settings.nodes > 0 ? settings.nodes : int64_t{1} << 40;
+    budget.milliseconds = settings.nodes > 0 ? 0 : settings.ms;
     const auto start = std::chrono::steady_clock::now();
     const clSolveResult r = clSolver(*board).Solve(budget);
     const double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -122,6 +138,8 @@ int main(int argc, char** argv) {
         settings.games.push_back(static_cast<int32_t>(n));
         s = *end == ',' ? end + 1 : end;
       }
+    } else if (arg == "--nodes" && i + 1 < argc) {
+      settings.nodes = std::max(1LL, std::atoll(argv[++i]));
     } else if (arg == "--ms" && i + 1 < argc) {
       settings.ms = std::max(1LL, std::atoll(argv[++i]));
     } else if (i == 1 && std::atoi(argv[i]) > 0) {
