@@ -610,7 +610,10 @@ bool clSolver::WideGroupsDead() {
     if (++wideStamp_ == 0) std::fill(wideSeen_.begin(), wideSeen_.end(), 0), wideStamp_ = 1;
     return !WideClears(w, state);
   };
+  // Each set of tiles looked at counts as a node (WideClears), so the
+  // node budget bounds this too.
   const auto late = [&] {
+    if (nodes_ >= budget_.nodes) return stopped_ = true;
     if (++tried % 64 != 0) return false;
     if (budget_.cancel && budget_.cancel->load(std::memory_order_relaxed)) return stopped_ = true;
     return deadline_ > 0 && NowMs() >= deadline_ && (stopped_ = true);
@@ -642,6 +645,9 @@ bool clSolver::WideGroupsDead() {
 bool clSolver::WideClears(const Wide& w, unsigned state) {
   if (state == 0) return true;
   if (wideSeen_[state] == wideStamp_) return wideClears_[state] != 0;
+  // Out of nodes: claim nothing (the search ends undecided).
+  if (nodes_ >= budget_.nodes) return stopped_ = true;
+  ++nodes_;
   unsigned free = 0;
   for (int x = 0; x < 4 * w.size; ++x) {
     if (!((state >> x) & 1U)) continue;

@@ -166,7 +166,8 @@ TEST(Solver, ProvesRowDeadlocksWithoutTryingAPair) {
 
 // Four classes of four on two rows and a few piles: no two classes alone
 // are stuck, but three or four together are. The check of wider sets, made
-// at the start here, proves it before any pair is tried.
+// at the start here, proves it before any pair is tried (a search takes
+// more nodes).
 TEST(Solver, ProvesALossOfFourClassesAtTheStart) {
   auto board = Position({{0, 0, 0, kY},   {1, 0, 0, kZ}, {2, 0, 0, kZ},   {3, 0, 0, kX}, {4, 0, 0, kX}, {5, 0, 0, kY},
                          {6, 0, 0, kW},   {7, 0, 0, kY}, {0, 1, 0, kW},   {1, 1, 0, kZ}, {4.5, 0, 1, kZ},
@@ -176,7 +177,7 @@ TEST(Solver, ProvesALossOfFourClassesAtTheStart) {
   options.wideRun = 0;
   const clSolveResult r = Solve(*board, options);
   EXPECT_EQ(r.answer, SolveAnswer::kUnwinnable);
-  EXPECT_EQ(r.nodes, 0);
+  EXPECT_LT(r.nodes, 16);  // the sets of tiles the check looked at, and no search
   EXPECT_EQ(Solve(*board).answer, SolveAnswer::kUnwinnable);
   EXPECT_EQ(Solve(*board, kExhaustive).answer, SolveAnswer::kUnwinnable);
 }
@@ -406,6 +407,28 @@ TEST(Solver, StopsWithinItsNodeBudgetOnAHostileBoard) {
     EXPECT_NE(r.answer, SolveAnswer::kWinnable);
     EXPECT_LE(r.nodes, nodes);
     EXPECT_EQ(progress.load(), r.nodes);
+  }
+}
+
+// The check of wider sets of classes (thousands of sets on a real deal)
+// counts against the node budget too.
+TEST(Solver, WiderSetsStayWithinTheNodeBudget) {
+  auto board = std::make_unique<clLayout>();
+  ASSERT_TRUE(board->LoadFile(InstalledLayout("tsln.layout")));
+  clRandom random;
+  clDeal deal(*board, random);
+  random.Seed(153);
+  deal.DealRandom();
+  deal.ShuffleUntilPair();
+  clSolveOptions options;
+  options.wideRun = 0;
+  for (int64_t nodes : {1, 300, 3000}) {
+    clSolveBudget budget;
+    budget.nodes = nodes;
+    budget.milliseconds = 0;
+    const clSolveResult r = clSolver(*board, options).Solve(budget);
+    EXPECT_LE(r.nodes, nodes);
+    if (r.answer == SolveAnswer::kWinnable) ExpectClears(*board, r.pairs);
   }
 }
 
