@@ -1039,10 +1039,10 @@ clSolveResult clSolver::Solve(const clSolveBudget& budget) {
   int64_t length = std::max<int64_t>(1, options_.firstRun);
   noiseState_ = 0x0DDBA11ULL;
   for (int run = 0; !odd; ++run) {
+    if (run == options_.wideRun && options_.widerGroups && options_.deadlocks && (WideGroupsDead() || stopped_)) break;
     givenUp_ = false;
     runEnd_ = options_.restarts ? nodes_ + length : INT64_MAX;
     noise_ = run == 0 ? 0 : kNoise;
-    if (run == options_.wideRun && options_.widerGroups && options_.deadlocks && (WideGroupsDead() || stopped_)) break;
     won = Search();
     if (won || stopped_ || !givenUp_) break;
     if (options_.playouts) {
