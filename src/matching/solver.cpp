@@ -32,6 +32,8 @@ constexpr std::size_t kMaxPairs = std::size_t{1} << 13;
 // Ways of pairing up are tried only with this many classes of four or fewer
 // left open: late in a game, where trying them is cheap and cuts most.
 constexpr int kProbeClasses = 4;
+// WideClears() looks at this many sets of tiles for one node.
+constexpr int64_t kWideWork = 16;
 
 uint64_t SplitMix(uint64_t& state) {
   uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
@@ -568,6 +570,7 @@ bool clSolver::WideGroupsDead() {
   wideSeen_.assign(std::size_t{1} << 16, 0);
   wideClears_.assign(std::size_t{1} << 16, 0);
   wideStamp_ = 0;
+  wideWork_ = 0;
   int picked[4];
   int64_t tried = 0;
   // Whether the classes picked all reach each other by waits.
@@ -610,8 +613,8 @@ bool clSolver::WideGroupsDead() {
     if (++wideStamp_ == 0) std::fill(wideSeen_.begin(), wideSeen_.end(), 0), wideStamp_ = 1;
     return !WideClears(w, state);
   };
-  // Each set of tiles looked at counts as a node (WideClears), so the
-  // node budget bounds this too.
+  // The sets of tiles looked at count as nodes (WideClears), so the node
+  // budget bounds this too.
   const auto late = [&] {
     if (nodes_ >= budget_.nodes) return stopped_ = true;
     if (++tried % 64 != 0) return false;
@@ -645,9 +648,12 @@ bool clSolver::WideGroupsDead() {
 bool clSolver::WideClears(const Wide& w, unsigned state) {
   if (state == 0) return true;
   if (wideSeen_[state] == wideStamp_) return wideClears_[state] != 0;
-  // Out of nodes: claim nothing (the search ends undecided).
-  if (nodes_ >= budget_.nodes) return stopped_ = true;
-  ++nodes_;
+  // Every 16 sets looked at count as a node (about as much work); out of
+  // nodes, claim nothing (the search ends undecided).
+  if (++wideWork_ % kWideWork == 0) {
+    if (nodes_ >= budget_.nodes) return stopped_ = true;
+    ++nodes_;
+  }
   unsigned free = 0;
   for (int x = 0; x < 4 * w.size; ++x) {
     if (!((state >> x) & 1U)) continue;

@@ -223,6 +223,7 @@ class clSolver {
   std::vector<uint32_t> wideSeen_;
   std::vector<uint8_t> wideClears_;
   uint32_t wideStamp_ = 0;
+  int64_t wideWork_ = 0;
   std::vector<uint64_t> lost_;  // open-addressed set of lost positions' hashes (0 = empty)
   std::size_t lostCount_ = 0;
 };
