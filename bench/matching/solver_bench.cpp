@@ -29,14 +29,17 @@
 // of three and four classes once a search runs long; load average 1.4 to
 // 2.5 (the version before, at load 2.2: median 1.5 ms, 93.0%, 97.5%,
 // 95.6%, 25 undecided, mean 32,545 nodes):
-//   now:    Standard median 2.3 ms, within 100 ms 96.4%, within 1 s 98.6%,
-//           winnable 96.2%, median 1,036 nodes, mean 13,307; Metropolis
-//           median 4.0 ms, 100%, 100%, 100%, 238 nodes
-//   undecided within 1 s (14): 187 225 259 274 354 392 405 462 490 522 551
-//           571 662 830. Given 8 s, 187, 225 and 662 are proven lost (1.2 to
-//           2.5 million nodes) and 522 won; the other ten stay open at 4 to 5
-//           million nodes, and playouts alone find no win in 4 s for them.
-//   by nodes alone: decided 98.5% within 500,000 nodes, 97.3% within
+//   now:    Standard median 2.2 to 2.3 ms, within 100 ms 96.4 to 96.5%,
+//           within 1 s 98.5 to 98.6%, winnable 96.1 to 96.2%, median 1,036
+//           nodes, mean about 15,000; Metropolis median 4.0 ms, 100%, 100%,
+//           100%, 238 nodes
+//   undecided within 1 s (14, and 86 in some runs: it is won near 1 s):
+//           187 225 259 274 354 392 405 462 490 522 551 571 662 830. Given
+//           8 s, 187, 225 and 662 are proven lost (1.2 to 2.5 million
+//           nodes) and 522 won; the other ten stay open at 4 to 5 million
+//           nodes, and playouts alone find no win in 4 s for them. Sets of
+//           two, three or four classes prove none of them lost at the start.
+//   by nodes alone: decided 98.5% within 500,000 nodes, 96.8% within
 //           100,000.
 #include <algorithm>
 #include <chrono>
