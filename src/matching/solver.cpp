@@ -1041,7 +1041,9 @@ clSolveResult clSolver::Solve(const clSolveBudget& budget) {
   // Runs of growing length, each after the first with its order shaken up,
   // so that one bad early choice cannot hold the whole budget; lost
   // positions found by any run stay known. Only a run that ends by itself
-  // can prove a loss, and the runs grow until one does.
+  // can prove a loss, and the runs grow until one does. After each run,
+  // playouts as long as it look for a win the search's order misses; once
+  // a few runs found nothing, sets of three and four classes are checked.
   int64_t length = std::max<int64_t>(1, options_.firstRun);
   noiseState_ = 0x0DDBA11ULL;
   for (int run = 0; !odd; ++run) {
