@@ -60,6 +60,7 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
   forbidCount_.assign(kClasses, 0);
   partners_.resize(n);
   version_.assign(kClasses, 0);
+  tilesVersion_.assign(kClasses, 0);
   checks_.assign(kClasses, ClassCheck{});
   members_.resize(kClasses);
   uint64_t seed = 0x5EEDF00DULL;
@@ -259,6 +260,7 @@ void clSolver::Remove(int id) {
   }
   --remaining_[static_cast<std::size_t>(p.cls)];
   ++version_[static_cast<std::size_t>(p.cls)];
+  ++tilesVersion_[static_cast<std::size_t>(p.cls)];
   hash_ ^= keys_[static_cast<std::size_t>(id)];
   for (const Link& l : links_[static_cast<std::size_t>(id)]) {
     Place& q = places_[static_cast<std::size_t>(l.place)];
@@ -275,6 +277,7 @@ void clSolver::Restore(int id) {
   }
   ++remaining_[static_cast<std::size_t>(p.cls)];
   ++version_[static_cast<std::size_t>(p.cls)];
+  ++tilesVersion_[static_cast<std::size_t>(p.cls)];
   hash_ ^= keys_[static_cast<std::size_t>(id)];
   for (const Link& l : links_[static_cast<std::size_t>(id)]) {
     Place& q = places_[static_cast<std::size_t>(l.place)];
@@ -527,16 +530,17 @@ bool clSolver::GroupClears(Group& g, uint8_t state) {
   return clears;
 }
 
-// The groups of every class changed since they last cleared.
+// The groups of every class whose tiles changed since they last cleared
+// (pairs ruled out play no part here).
 bool clSolver::GroupsDead() {
   for (int c = 0; c < kClasses; ++c) {
     const auto at = static_cast<std::size_t>(c);
-    if (groupsOf_[at].empty() || groupSeen_[at] == version_[at]) continue;
+    if (groupsOf_[at].empty() || groupSeen_[at] == tilesVersion_[at]) continue;
     for (int id : groupsOf_[at]) {
       Group& g = groups_[static_cast<std::size_t>(id)];
       if (!GroupClears(g, GroupState(g))) return true;
     }
-    groupSeen_[at] = version_[at];
+    groupSeen_[at] = tilesVersion_[at];
   }
   return false;
 }

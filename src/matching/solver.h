@@ -217,7 +217,8 @@ class clSolver {
   std::vector<ClassCheck> checks_;
   std::vector<Group> groups_;
   std::vector<std::vector<int>> groupsOf_;  // per class: its groups
-  std::vector<uint32_t> groupSeen_;         // per class: its version when its groups last cleared
+  std::vector<uint32_t> groupSeen_;         // per class: its tiles' version when its groups last cleared
+  std::vector<uint32_t> tilesVersion_;      // per class: a count bumped whenever its tiles change
   std::vector<uint32_t> inPlayMask_;        // per class: its first 32 members in play, by bit
   // WideClears()'s answers by set of tiles left, valid where seen == stamp.
   std::vector<uint32_t> wideSeen_;
