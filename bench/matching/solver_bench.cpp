@@ -33,7 +33,7 @@
 //           within 1 s 98.5 to 98.6%, winnable 96.1 to 96.2%, median 1,036
 //           nodes, mean about 15,000; Metropolis median 4.0 ms, 100%, 100%,
 //           100%, 238 nodes
-//   undecided within 1 s (14, and 86 in some runs: it is won near 1 s):
+//   undecided within 1 s (14, and 86 or 236 in some runs: won near 1 s):
 //           187 225 259 274 354 392 405 462 490 522 551 571 662 830. Given
 //           8 s, 187, 225 and 662 are proven lost (1.2 to 2.5 million
 //           nodes) and 522 won; the other ten stay open at 4 to 5 million
