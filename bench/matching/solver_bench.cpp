@@ -5,6 +5,9 @@
 // prints the median node count (which does not depend on the machine's
 // load) and the game numbers left undecided.
 //   solver_bench [DEALS] [LAYOUT-FILE...]
+//   solver_bench --games N,N,... [--ms MS] [LAYOUT-FILE...]   (those deals, one line each)
+//   --nodes N: each deal gets N nodes and no time limit (figures that do
+//   not depend on the machine's load; "within 1 s" then means "decided")
 //
 // Measured on a Release build, game numbers 1 to 1,000, on a shared 2-core
 // machine (other builds running, so times are on the slow side):
@@ -22,6 +25,22 @@
 //   at load 3.2 the same rules gave Standard 1.5 ms, 93.2%, 97.2%, 95.3%.
 // By nodes alone (at most 500,000 a deal, no time limit): decided 96.7%,
 // 93.7% within 100,000 nodes (before: 95.1%, 91.2%).
+// Playouts between runs, pairs of classes that hold each other, and sets
+// of three and four classes once a search runs long; load average 1.4 to
+// 2.5 (the version before, at load 2.2: median 1.5 ms, 93.0%, 97.5%,
+// 95.6%, 25 undecided, mean 32,545 nodes):
+//   now:    Standard median 2.2 to 2.3 ms, within 100 ms 96.4 to 96.5%,
+//           within 1 s 98.5 to 98.6%, winnable 96.1 to 96.2%, median 1,036
+//           nodes, mean about 15,000; Metropolis median 4.0 ms, 100%, 100%,
+//           100%, 238 nodes
+//   undecided within 1 s (14, and 86 or 236 in some runs: won near 1 s):
+//           187 225 259 274 354 392 405 462 490 522 551 571 662 830. Given
+//           8 s, 187, 225 and 662 are proven lost (1.2 to 2.5 million
+//           nodes) and 522 won; the other ten stay open at 4 to 5 million
+//           nodes, and playouts alone find no win in 4 s for them. Sets of
+//           two, three or four classes prove none of them lost at the start.
+//   by nodes alone: decided 98.5% within 500,000 nodes, 96.8% within
+//           100,000.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -41,7 +60,14 @@ std::string DataFile(const std::string& name) {
   return std::string(dir && *dir ? dir : TSLN_BIN_DIR) + "/" + name;
 }
 
-void Run(const std::string& file, int deals) {
+struct Settings {
+  int deals = 1000;
+  std::vector<int32_t> games;  // given: only these, each reported
+  int64_t ms = 1000;
+  int64_t nodes = 0;  // given: a node budget in place of the time
+};
+
+void Run(const std::string& file, const Settings& settings) {
   auto board = std::make_unique<clLayout>();
   if (!board->LoadFile(DataFile(file))) {
     std::printf("%s: layout not found\n", file.c_str());
@@ -54,13 +80,18 @@ void Run(const std::string& file, int deals) {
   std::vector<int32_t> undecided;
   int within100 = 0, within1000 = 0, winnable = 0;
   int64_t nodes = 0;
-  for (int32_t number = 1; number <= deals; ++number) {
+  std::vector<int32_t> numbers = settings.games;
+  if (numbers.empty()) {
+    for (int32_t number = 1; number <= settings.deals; ++number) numbers.push_back(number);
+  }
+  const int deals = static_cast<int>(numbers.size());
+  for (int32_t number : numbers) {
     random.Seed(number);
     deal.DealRandom();
     deal.ShuffleUntilPair();
     clSolveBudget budget;
-    budget.nodes = int64_t{1} << 40;
-    budget.milliseconds = 1000;
+    budget.nodes = settings.nodes > 0 ? settings.nodes : int64_t{1} << 40;
+    budget.milliseconds = settings.nodes > 0 ? 0 : settings.ms;
     const auto start = std::chrono::steady_clock::now();
     const clSolveResult r = clSolver(*board).Solve(budget);
     const double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -73,6 +104,11 @@ void Run(const std::string& file, int deals) {
       if (t <= 100) ++within100;
     }
     if (r.answer == SolveAnswer::kWinnable) ++winnable;
+    if (!settings.games.empty()) {
+      const char* text = r.answer == SolveAnswer::kWinnable ? "winnable" : r.answer == SolveAnswer::kUnwinnable ? "unwinnable" : "undecided";
+      std::printf("  game %d: %s, %.1f ms, %lld nodes\n", number, text, t, static_cast<long long>(r.nodes));
+      std::fflush(stdout);
+    }
   }
   std::sort(ms.begin(), ms.end());
   std::sort(nodeCounts.begin(), nodeCounts.end());
@@ -93,10 +129,29 @@ void Run(const std::string& file, int deals) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int deals = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+  Settings settings;
   std::vector<std::string> files;
-  for (int i = 2; i < argc; ++i) files.push_back(argv[i]);
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--games" && i + 1 < argc) {
+      for (const char* s = argv[++i]; *s != '\0';) {
+        char* end = nullptr;
+        const long n = std::strtol(s, &end, 10);
+        if (end == s) break;
+        settings.games.push_back(static_cast<int32_t>(n));
+        s = *end == ',' ? end + 1 : end;
+      }
+    } else if (arg == "--nodes" && i + 1 < argc) {
+      settings.nodes = std::max(1LL, std::atoll(argv[++i]));
+    } else if (arg == "--ms" && i + 1 < argc) {
+      settings.ms = std::max(1LL, std::atoll(argv[++i]));
+    } else if (i == 1 && std::atoi(argv[i]) > 0) {
+      settings.deals = std::atoi(argv[i]);
+    } else {
+      files.push_back(arg);
+    }
+  }
   if (files.empty()) files = {"tsln.layout", "layouts/metropolis.layout"};
-  for (const std::string& f : files) Run(f, deals);
+  for (const std::string& f : files) Run(f, settings);
   return 0;
 }

@@ -14,12 +14,11 @@ constexpr int kClasses = tileface::kMatchClasses;
 static_assert(kClasses <= 64, "a class set is one 64-bit word");
 // Time and the cancel flag are read once per this many nodes.
 constexpr int64_t kCheckEvery = 256;
-// The weights of a pair in ordering (Score), the first run's nodes (each
-// later run twice the one before it), and how much the order of pairs is
-// shaken in later runs.
+// The weights of a pair in ordering (Score), and how much the order of
+// pairs is shaken in later runs and more in playouts.
 constexpr int kFreedWeight = 1024, kUnderWeight = 128, kRowWeight = 64;
-constexpr int64_t kFirstRun = 1000;
 constexpr int kNoise = 2 * 4096;
+constexpr int kPlayoutNoise = 4 * 4096;
 // The table of lost positions starts small (a quick search stays quick)
 // and doubles up to this many slots (8 bytes each); once full, new entries
 // overwrite old ones within a short probe.
@@ -33,6 +32,8 @@ constexpr std::size_t kMaxPairs = std::size_t{1} << 13;
 // Ways of pairing up are tried only with this many classes of four or fewer
 // left open: late in a game, where trying them is cheap and cuts most.
 constexpr int kProbeClasses = 4;
+// WideClears() looks at this many sets of tiles for one node.
+constexpr int64_t kWideWork = 16;
 
 uint64_t SplitMix(uint64_t& state) {
   uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
@@ -59,6 +60,7 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
   forbidCount_.assign(kClasses, 0);
   partners_.resize(n);
   version_.assign(kClasses, 0);
+  tilesVersion_.assign(kClasses, 0);
   checks_.assign(kClasses, ClassCheck{});
   members_.resize(kClasses);
   uint64_t seed = 0x5EEDF00DULL;
@@ -124,6 +126,7 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
   MeasureRows();
   MeasureSides();
   NumberPairs();
+  FindGroups();
   for (int i = 0; i < count_; ++i) {
     for (int j = 0; j < count_; ++j) {
       if (!Above(j, i)) continue;
@@ -191,6 +194,7 @@ void clSolver::MeasureSides() {
 // Every two tiles of a class in play get a number, for sets of pairs.
 void clSolver::NumberPairs() {
   memberIndex_.assign(places_.size(), -1);
+  inPlayMask_.assign(kClasses, 0);
   classBase_.assign(kClasses, 0);
   pairTiles_.clear();
   for (int c = 0; c < kClasses; ++c) {
@@ -198,6 +202,7 @@ void clSolver::NumberPairs() {
     classBase_[static_cast<std::size_t>(c)] = static_cast<int>(pairTiles_.size());
     for (std::size_t j = 0; j < m.size(); ++j) {
       memberIndex_[static_cast<std::size_t>(m[j])] = static_cast<int>(j);
+      if (j < 32) inPlayMask_[static_cast<std::size_t>(c)] |= 1U << j;
       for (std::size_t i = 0; i < j; ++i) pairTiles_.push_back({m[i], m[j]});
     }
   }
@@ -250,8 +255,12 @@ void clSolver::Remove(int id) {
   SetFree(id, false);
   Place& p = places_[static_cast<std::size_t>(id)];
   p.inPlay = false;
+  if (memberIndex_[static_cast<std::size_t>(id)] < 32) {
+    inPlayMask_[static_cast<std::size_t>(p.cls)] &= ~(1U << memberIndex_[static_cast<std::size_t>(id)]);
+  }
   --remaining_[static_cast<std::size_t>(p.cls)];
   ++version_[static_cast<std::size_t>(p.cls)];
+  ++tilesVersion_[static_cast<std::size_t>(p.cls)];
   hash_ ^= keys_[static_cast<std::size_t>(id)];
   for (const Link& l : links_[static_cast<std::size_t>(id)]) {
     Place& q = places_[static_cast<std::size_t>(l.place)];
@@ -263,8 +272,12 @@ void clSolver::Remove(int id) {
 void clSolver::Restore(int id) {
   Place& p = places_[static_cast<std::size_t>(id)];
   p.inPlay = true;
+  if (memberIndex_[static_cast<std::size_t>(id)] < 32) {
+    inPlayMask_[static_cast<std::size_t>(p.cls)] |= 1U << memberIndex_[static_cast<std::size_t>(id)];
+  }
   ++remaining_[static_cast<std::size_t>(p.cls)];
   ++version_[static_cast<std::size_t>(p.cls)];
+  ++tilesVersion_[static_cast<std::size_t>(p.cls)];
   hash_ ^= keys_[static_cast<std::size_t>(id)];
   for (const Link& l : links_[static_cast<std::size_t>(id)]) {
     Place& q = places_[static_cast<std::size_t>(l.place)];
@@ -430,9 +443,240 @@ bool clSolver::Deadlocked(bool probe) {
     for (int m = 0; m < check.count; ++m) must_.push_back(check.must[m]);
     if (check.count == 0 && check.ways >= 2) choices_.push_back(c);
   }
+  if (options_.classPairs && GroupsDead()) return true;
   if (pairTiles_.empty()) return false;  // too many pairs to number
   if (must_.size() >= 2 && Waiting()) return true;
   return probe && options_.probes && !must_.empty() && choices_.size() <= static_cast<std::size_t>(kProbeClasses) && Probe();
+}
+
+// Pairs of classes of at most four tiles whose tiles wait on each other
+// both ways (only then can the two together fail where each alone would
+// not: with waits one way only, the waited-for class can clear first).
+void clSolver::FindGroups() {
+  groups_.clear();
+  groupsOf_.assign(kClasses, {});
+  groupSeen_.assign(kClasses, UINT32_MAX);
+  if (!options_.classPairs) return;
+  const auto small = [this](int c) {
+    const std::size_t n = members_[static_cast<std::size_t>(c)].size();
+    return n >= 2 && n <= 4;
+  };
+  // Whether a tile of class `c` must wait for some tile of class `d`.
+  const auto waitsOn = [this](int c, int d) {
+    for (int t : members_[static_cast<std::size_t>(c)]) {
+      for (int u : members_[static_cast<std::size_t>(d)]) {
+        if (Before(u, t) || InSide(u, t, 0) || InSide(u, t, 1)) return true;
+      }
+    }
+    return false;
+  };
+  for (int c = 0; c < kClasses; ++c) {
+    if (!small(c)) continue;
+    for (int d = c + 1; d < kClasses; ++d) {
+      if (!small(d) || !waitsOn(c, d) || !waitsOn(d, c)) continue;
+      Group g{};
+      g.cls[0] = c, g.cls[1] = d;
+      for (int k = 0; k < 8; ++k) {
+        const std::vector<int>& own = members_[static_cast<std::size_t>(g.cls[k / 4])];
+        if (static_cast<std::size_t>(k % 4) >= own.size()) continue;
+        const int t = own[static_cast<std::size_t>(k % 4)];
+        for (int j = 0; j < 8; ++j) {
+          const std::vector<int>& other = members_[static_cast<std::size_t>(g.cls[j / 4])];
+          if (j == k || static_cast<std::size_t>(j % 4) >= other.size()) continue;
+          const int u = other[static_cast<std::size_t>(j % 4)];
+          const auto bit = static_cast<uint8_t>(1U << j);
+          if (Above(u, t)) g.above[k] |= bit;
+          if (InSide(u, t, 0)) g.left[k] |= bit;
+          if (InSide(u, t, 1)) g.right[k] |= bit;
+        }
+      }
+      groupsOf_[static_cast<std::size_t>(c)].push_back(static_cast<int>(groups_.size()));
+      groupsOf_[static_cast<std::size_t>(d)].push_back(static_cast<int>(groups_.size()));
+      groups_.push_back(g);
+    }
+  }
+}
+
+uint8_t clSolver::GroupState(const Group& g) const {
+  return static_cast<uint8_t>(inPlayMask_[static_cast<std::size_t>(g.cls[0])] |
+                              (inPlayMask_[static_cast<std::size_t>(g.cls[1])] << 4));
+}
+
+// Whether the group's tiles left (`state`) can pair up, every other tile
+// leaving whenever it likes: a tile can go once none of the group's tiles
+// left lies on it and one side of it holds none of them. Any clearing of
+// the board does this too, so a group that cannot is a dead end.
+bool clSolver::GroupClears(Group& g, uint8_t state) {
+  if (state == 0) return true;
+  uint8_t& known = g.known[state];
+  if (known != 0) return known == 1;
+  unsigned free = 0;
+  for (int k = 0; k < 8; ++k) {
+    if (!((state >> k) & 1U)) continue;
+    if ((g.above[k] & state) == 0 && ((g.left[k] & state) == 0 || (g.right[k] & state) == 0)) free |= 1U << k;
+  }
+  bool clears = false;
+  for (int h = 0; h < 2 && !clears; ++h) {
+    const unsigned mine = (free >> (4 * h)) & 15U;
+    for (int a = 0; a < 4 && !clears; ++a) {
+      for (int b = a + 1; b < 4 && !clears; ++b) {
+        if (((mine >> a) & 1U) && ((mine >> b) & 1U)) {
+          clears = GroupClears(g, static_cast<uint8_t>(state & ~((1U << (4 * h + a)) | (1U << (4 * h + b)))));
+        }
+      }
+    }
+  }
+  known = clears ? 1 : 2;
+  return clears;
+}
+
+// The groups of every class whose tiles changed since they last cleared
+// (pairs ruled out play no part here).
+bool clSolver::GroupsDead() {
+  for (int c = 0; c < kClasses; ++c) {
+    const auto at = static_cast<std::size_t>(c);
+    if (groupsOf_[at].empty() || groupSeen_[at] == tilesVersion_[at]) continue;
+    for (int id : groupsOf_[at]) {
+      Group& g = groups_[static_cast<std::size_t>(id)];
+      if (!GroupClears(g, GroupState(g))) return true;
+    }
+    groupSeen_[at] = tilesVersion_[at];
+  }
+  return false;
+}
+
+// Three or four classes that wait on each other all round (each reaches
+// every other by waits; otherwise some of them could clear first and the
+// smaller sets, checked too, tell as much), checked as GroupClears does. At
+// the start of a search only, and by default only once five runs found
+// nothing (some 60,000 nodes): up to 100 ms is worth it then, and a set
+// that cannot clear there never can. True when one cannot; false too when
+// the budget ran out (stopped_ tells).
+bool clSolver::WideGroupsDead() {
+  std::vector<int> small;
+  for (int c = 0; c < kClasses; ++c) {
+    const std::size_t n = members_[static_cast<std::size_t>(c)].size();
+    if (n <= 4 && remaining_[static_cast<std::size_t>(c)] >= 2) small.push_back(c);
+  }
+  const std::size_t k = small.size();
+  // waits[i]: the classes (by index in small) some tile of class i waits on.
+  std::vector<uint64_t> waits(k, 0);
+  for (std::size_t i = 0; i < k; ++i) {
+    for (std::size_t j = 0; j < k; ++j) {
+      for (int t : members_[static_cast<std::size_t>(small[i])]) {
+        for (int u : members_[static_cast<std::size_t>(small[j])]) {
+          const bool both = places_[static_cast<std::size_t>(t)].inPlay && places_[static_cast<std::size_t>(u)].inPlay;
+          if (i != j && both && (Before(u, t) || InSide(u, t, 0) || InSide(u, t, 1))) waits[i] |= uint64_t{1} << j;
+        }
+      }
+    }
+  }
+  wideSeen_.assign(std::size_t{1} << 16, 0);
+  wideClears_.assign(std::size_t{1} << 16, 0);
+  wideStamp_ = 0;
+  wideWork_ = 0;
+  int picked[4];
+  int64_t tried = 0;
+  // Whether the classes picked all reach each other by waits.
+  const auto ring = [&](int size) {
+    uint64_t set = 0;
+    for (int h = 0; h < size; ++h) set |= uint64_t{1} << picked[h];
+    for (int h = 0; h < size; ++h) {
+      uint64_t reach = uint64_t{1} << picked[h];
+      for (int step = 0; step < size; ++step) {
+        uint64_t next = reach;
+        for (int g = 0; g < size; ++g) {
+          if ((reach >> picked[g]) & 1U) next |= waits[static_cast<std::size_t>(picked[g])] & set;
+        }
+        reach = next;
+      }
+      if (reach != set) return false;
+    }
+    return true;
+  };
+  const auto dead = [&](int size) {
+    Wide w;
+    w.size = size;
+    unsigned state = 0;
+    for (int x = 0; x < 4 * size; ++x) {
+      const std::vector<int>& own = members_[static_cast<std::size_t>(small[static_cast<std::size_t>(picked[x / 4])])];
+      if (static_cast<std::size_t>(x % 4) >= own.size()) continue;
+      const int t = own[static_cast<std::size_t>(x % 4)];
+      if (!places_[static_cast<std::size_t>(t)].inPlay) continue;
+      state |= 1U << x;
+      for (int y = 0; y < 4 * size; ++y) {
+        const std::vector<int>& other = members_[static_cast<std::size_t>(small[static_cast<std::size_t>(picked[y / 4])])];
+        if (y == x || static_cast<std::size_t>(y % 4) >= other.size()) continue;
+        const int u = other[static_cast<std::size_t>(y % 4)];
+        const auto bit = static_cast<uint16_t>(1U << y);
+        if (Above(u, t)) w.above[x] |= bit;
+        if (InSide(u, t, 0)) w.left[x] |= bit;
+        if (InSide(u, t, 1)) w.right[x] |= bit;
+      }
+    }
+    if (++wideStamp_ == 0) std::fill(wideSeen_.begin(), wideSeen_.end(), 0), wideStamp_ = 1;
+    return !WideClears(w, state);
+  };
+  // The sets of tiles looked at count as nodes (WideClears), so the node
+  // budget bounds this too.
+  const auto late = [&] {
+    if (nodes_ >= budget_.nodes) return stopped_ = true;
+    if (++tried % 64 != 0) return false;
+    if (budget_.cancel && budget_.cancel->load(std::memory_order_relaxed)) return stopped_ = true;
+    return deadline_ > 0 && NowMs() >= deadline_ && (stopped_ = true);
+  };
+  const int n = static_cast<int>(k);
+  for (int a = 0; a < n; ++a) {
+    for (int b = a + 1; b < n; ++b) {
+      for (int c = b + 1; c < n; ++c) {
+        picked[0] = a, picked[1] = b, picked[2] = c;
+        if (late()) return false;
+        if (ring(3) && dead(3)) return true;
+      }
+    }
+  }
+  for (int a = 0; a < n; ++a) {
+    for (int b = a + 1; b < n; ++b) {
+      for (int c = b + 1; c < n; ++c) {
+        for (int d = c + 1; d < n; ++d) {
+          picked[0] = a, picked[1] = b, picked[2] = c, picked[3] = d;
+          if (late()) return false;
+          if (ring(4) && dead(4)) return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+bool clSolver::WideClears(const Wide& w, unsigned state) {
+  if (state == 0) return true;
+  if (wideSeen_[state] == wideStamp_) return wideClears_[state] != 0;
+  // Every 16 sets looked at count as a node (about as much work); out of
+  // nodes, claim nothing (the search ends undecided).
+  if (++wideWork_ % kWideWork == 0) {
+    if (nodes_ >= budget_.nodes) return stopped_ = true;
+    ++nodes_;
+  }
+  unsigned free = 0;
+  for (int x = 0; x < 4 * w.size; ++x) {
+    if (!((state >> x) & 1U)) continue;
+    if ((w.above[x] & state) == 0 && ((w.left[x] & state) == 0 || (w.right[x] & state) == 0)) free |= 1U << x;
+  }
+  bool clears = false;
+  for (int h = 0; h < w.size && !clears; ++h) {
+    const unsigned mine = (free >> (4 * h)) & 15U;
+    for (int a = 0; a < 4 && !clears; ++a) {
+      for (int b = a + 1; b < 4 && !clears; ++b) {
+        if (((mine >> a) & 1U) && ((mine >> b) & 1U)) {
+          clears = WideClears(w, state & ~((1U << (4 * h + a)) | (1U << (4 * h + b))));
+        }
+      }
+    }
+  }
+  wideSeen_[state] = wideStamp_;
+  wideClears_[state] = clears ? 1 : 0;
+  return clears;
 }
 
 // A class of four with two or three ways left of pairing up: a way whose
@@ -739,6 +983,50 @@ bool clSolver::Search() {
   return false;
 }
 
+// One game played without looking back: the best pair by Score, shaken,
+// until the board is clear or nothing is left to take. Positions known
+// lost or shown dead end it early. Each pair taken counts as a node. The
+// board is put back unless it was cleared (then path_ holds the pairs).
+bool clSolver::Playout() {
+  const std::size_t from = path_.size();
+  while (left_ > 0 && !OverBudget()) {
+    ++nodes_;
+    if (options_.transpositions && Lost(hash_)) break;
+    if (options_.forcedTakes) TakeForced();
+    if (left_ == 0) break;
+    if (options_.deadlocks && Deadlocked()) break;
+    const std::size_t begin = moves_.size();
+    Moves();
+    if (moves_.size() == begin) break;
+    const clTilePair m = moves_[begin];
+    moves_.resize(begin);
+    Take(m.a, m.b);
+    path_.push_back(m);
+  }
+  if (left_ == 0) return true;
+  while (path_.size() > from) {
+    PutBack(path_.back().a, path_.back().b);
+    path_.pop_back();
+  }
+  return false;
+}
+
+// Playouts until one clears the board or about `nodes` nodes are spent.
+bool clSolver::Playouts(int64_t nodes) {
+  const int64_t end = nodes_ + nodes;
+  const int64_t runEnd = runEnd_;
+  runEnd_ = std::min(end, budget_.nodes);
+  givenUp_ = false;
+  const bool ordering = options_.ordering;
+  options_.ordering = true;
+  bool won = false;
+  while (!won && !OverBudget()) won = Playout();
+  options_.ordering = ordering;
+  runEnd_ = runEnd;
+  givenUp_ = false;
+  return won;
+}
+
 clSolveResult clSolver::Solve(const clSolveBudget& budget) {
   budget_ = budget;
   nodes_ = 0;
@@ -757,15 +1045,23 @@ clSolveResult clSolver::Solve(const clSolveBudget& budget) {
   // Runs of growing length, each after the first with its order shaken up,
   // so that one bad early choice cannot hold the whole budget; lost
   // positions found by any run stay known. Only a run that ends by itself
-  // can prove a loss, and the runs grow until one does.
-  int64_t length = kFirstRun;
+  // can prove a loss, and the runs grow until one does. After each run,
+  // playouts as long as it look for a win the search's order misses; once
+  // a few runs found nothing, sets of three and four classes are checked.
+  int64_t length = std::max<int64_t>(1, options_.firstRun);
   noiseState_ = 0x0DDBA11ULL;
   for (int run = 0; !odd; ++run) {
+    if (run == options_.wideRun && options_.widerGroups && options_.deadlocks && (WideGroupsDead() || stopped_)) break;
     givenUp_ = false;
     runEnd_ = options_.restarts ? nodes_ + length : INT64_MAX;
     noise_ = run == 0 ? 0 : kNoise;
     won = Search();
     if (won || stopped_ || !givenUp_) break;
+    if (options_.playouts) {
+      noise_ = kPlayoutNoise;
+      won = Playouts(length);
+      if (won || stopped_) break;
+    }
     length *= 2;
   }
   result.answer = won ? SolveAnswer::kWinnable : (stopped_ ? SolveAnswer::kUndecided : SolveAnswer::kUnwinnable);

@@ -35,6 +35,11 @@ struct clSolveOptions {
   bool exclusions = true;     // a pair tried and lost is not taken again by the pairs tried after it
   bool rows = true;           // a tile in a row leaves after one whole side of it: more pairs wait or never meet
   bool probes = true;         // a way of pairing up a class that closes a cycle of waiting pairs is dropped
+  bool playouts = true;       // quick greedy games in a shaken order between runs: a cleared board wins
+  bool classPairs = true;     // two classes whose tiles wait on each other: can they pair up at all
+  bool widerGroups = true;    // once a search runs long: the same for three and four classes, at the start
+  int wideRun = 5;            // ...before this run (0: before the first)
+  int64_t firstRun = 1000;    // nodes of the first run; each later one has twice the one before
 };
 
 struct clSolveResult {
@@ -82,6 +87,8 @@ class clSolver {
   void Remove(int id);
   void Restore(int id);
   bool Search();
+  bool Playout();
+  bool Playouts(int64_t nodes);
   bool OverBudget();
   void TakeForced();
   struct ClassCheck {
@@ -106,6 +113,24 @@ class clSolver {
   int PairId(int a, int b) const;
   void NumberPairs();
   bool Locked(int cls, int a, int b) const;
+  // Two classes of at most four tiles each, some tiles of each waiting on
+  // tiles of the other; tiles numbered 4 * class + member.
+  struct Group {
+    int cls[2];
+    uint8_t above[8], left[8], right[8];  // per tile: the group's tiles that must go first
+    uint8_t known[256];  // per set of tiles left: 0 unknown, 1 clears, 2 never
+  };
+  void FindGroups();
+  uint8_t GroupState(const Group& g) const;
+  bool GroupClears(Group& g, uint8_t state);
+  bool GroupsDead();
+  // Three or four classes, tiles numbered as in a Group.
+  struct Wide {
+    int size = 0;
+    uint16_t above[16] = {}, left[16] = {}, right[16] = {};
+  };
+  bool WideGroupsDead();
+  bool WideClears(const Wide& w, unsigned state);
   void Moves();
   int Score(const clTilePair& move);
   bool Above(int upper, int lower) const {
@@ -190,6 +215,16 @@ class clSolver {
   // and what CheckClass found at some count.
   std::vector<uint32_t> version_;
   std::vector<ClassCheck> checks_;
+  std::vector<Group> groups_;
+  std::vector<std::vector<int>> groupsOf_;  // per class: its groups
+  std::vector<uint32_t> groupSeen_;         // per class: its tiles' version when its groups last cleared
+  std::vector<uint32_t> tilesVersion_;      // per class: a count bumped whenever its tiles change
+  std::vector<uint32_t> inPlayMask_;        // per class: its first 32 members in play, by bit
+  // WideClears()'s answers by set of tiles left, valid where seen == stamp.
+  std::vector<uint32_t> wideSeen_;
+  std::vector<uint8_t> wideClears_;
+  uint32_t wideStamp_ = 0;
+  int64_t wideWork_ = 0;
   std::vector<uint64_t> lost_;  // open-addressed set of lost positions' hashes (0 = empty)
   std::size_t lostCount_ = 0;
 };

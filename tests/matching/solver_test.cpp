@@ -18,7 +18,8 @@ using namespace testing_support;
 namespace {
 
 constexpr TileFace kX = 0, kY = 1, kZ = 2, kW = 3;
-constexpr clSolveOptions kExhaustive{false, false, false, false, false, false, false, false, false, false};
+constexpr clSolveOptions kExhaustive{false, false, false, false, false, false, false,
+                                      false, false, false, false, false, false};
 
 int IdAt(const clLayout& board, double x, double y, double z) {
   for (int i = 0; i < board.Count(); ++i) {
@@ -147,6 +148,11 @@ TEST(Solver, ProvesRowDeadlocksWithoutTryingAPair) {
       {"a pair on both sides of a tile whose mate lies on that pair",
        {{0, 0, 0, kY}, {1, 0, 0, kX}, {2, 0, 0, kY}, {0, 0, 1, kX}, {0, 2, 0, kZ}, {2, 2, 0, kZ}, {4, 2, 0, kZ},
         {4, 2, 1, kZ}}},
+      // Each class alone could pair up; two of them together cannot, as
+      // their tiles hold each other in the row.
+      {"two classes of four tangled in one row",
+       {{0, 0, 0, kZ}, {1, 0, 0, kY}, {2, 0, 0, kY}, {3, 0, 0, kZ}, {4, 0, 0, kY}, {5, 0, 0, kY}, {6, 0, 0, kZ},
+        {7, 0, 0, kX}, {1.5, 0, 1, kX}, {2.5, 0, 1, kX}, {3.5, 0, 1, kX}, {5, 0, 1, kZ}}},
   };
   for (const Case& c : cases) {
     auto board = Position(c.tiles);
@@ -156,6 +162,24 @@ TEST(Solver, ProvesRowDeadlocksWithoutTryingAPair) {
     EXPECT_EQ(r.nodes, 1) << c.what;
     EXPECT_EQ(Solve(*board, kExhaustive).answer, SolveAnswer::kUnwinnable) << c.what << " (exhaustive)";
   }
+}
+
+// Four classes of four on two rows and a few piles: no two classes alone
+// are stuck, but three or four together are. The check of wider sets, made
+// at the start here, proves it before any pair is tried (a search takes
+// more nodes).
+TEST(Solver, ProvesALossOfFourClassesAtTheStart) {
+  auto board = Position({{0, 0, 0, kY},   {1, 0, 0, kZ}, {2, 0, 0, kZ},   {3, 0, 0, kX}, {4, 0, 0, kX}, {5, 0, 0, kY},
+                         {6, 0, 0, kW},   {7, 0, 0, kY}, {0, 1, 0, kW},   {1, 1, 0, kZ}, {4.5, 0, 1, kZ},
+                         {6, 0, 1, kX},   {1.5, 1, 1, kX}, {5, 1, 1, kW}, {6, 1, 1, kW}, {6, 0, 2, kY}});
+  ASSERT_FALSE(board->AllMatches().empty());
+  clSolveOptions options;
+  options.wideRun = 0;
+  const clSolveResult r = Solve(*board, options);
+  EXPECT_EQ(r.answer, SolveAnswer::kUnwinnable);
+  EXPECT_LT(r.nodes, 16);  // the sets of tiles the check looked at, and no search
+  EXPECT_EQ(Solve(*board).answer, SolveAnswer::kUnwinnable);
+  EXPECT_EQ(Solve(*board, kExhaustive).answer, SolveAnswer::kUnwinnable);
 }
 
 // X on Y, Y on X, and two loose X: taking the loose pair first buries both
@@ -240,11 +264,16 @@ void ExpectShortcutsAgree(const clLayout& board, int round, int& winnable, int& 
   const clSolveResult truth = Solve(board, kExhaustive);
   ASSERT_NE(truth.answer, SolveAnswer::kUndecided) << "round " << round;
   (truth.answer == SolveAnswer::kWinnable ? winnable : unwinnable)++;
-  for (int off = -1; off < 10; ++off) {
+  for (int off = -1; off < 13; ++off) {
     clSolveOptions options;
+    // Small boards never run long: here the wider sets are checked first
+    // thing, and runs start short so that restarts and playouts happen.
+    options.wideRun = 0;
+    options.firstRun = 3;
     bool* flags[] = {&options.forcedTakes, &options.deadlocks,  &options.transpositions, &options.ordering,
                      &options.restarts,    &options.lockedPairs, &options.oneClass,      &options.exclusions,
-                     &options.rows,        &options.probes};
+                     &options.rows,        &options.probes,      &options.playouts,      &options.classPairs,
+                     &options.widerGroups};
     if (off >= 0) *flags[off] = false;
     const clSolveResult r = Solve(board, options);
     ASSERT_EQ(r.answer, truth.answer) << "round " << round << ", shortcut " << off << " off";
@@ -378,6 +407,28 @@ TEST(Solver, StopsWithinItsNodeBudgetOnAHostileBoard) {
     EXPECT_NE(r.answer, SolveAnswer::kWinnable);
     EXPECT_LE(r.nodes, nodes);
     EXPECT_EQ(progress.load(), r.nodes);
+  }
+}
+
+// The check of wider sets of classes (thousands of sets on a real deal)
+// counts against the node budget too.
+TEST(Solver, WiderSetsStayWithinTheNodeBudget) {
+  auto board = std::make_unique<clLayout>();
+  ASSERT_TRUE(board->LoadFile(InstalledLayout("tsln.layout")));
+  clRandom random;
+  clDeal deal(*board, random);
+  random.Seed(153);
+  deal.DealRandom();
+  deal.ShuffleUntilPair();
+  clSolveOptions options;
+  options.wideRun = 0;
+  for (int64_t nodes : {1, 300, 3000}) {
+    clSolveBudget budget;
+    budget.nodes = nodes;
+    budget.milliseconds = 0;
+    const clSolveResult r = clSolver(*board, options).Solve(budget);
+    EXPECT_LE(r.nodes, nodes);
+    if (r.answer == SolveAnswer::kWinnable) ExpectClears(*board, r.pairs);
   }
 }
 
