@@ -136,9 +136,14 @@ bool clInterface::Initialize(const clWindow& mainWindow) {
     display.Resize(client.width(), client.height());
     if (!display.Initialize()) RaiseContext("clDisplay::Initialize");
     if (!GameAudio().Initialize(&s.sounds)) RaiseContext("clAudio::Initialize");
+    // The window shows before its first screen, the game list, is built.
+    // That screen paints its whole area itself, so the display is told now
+    // and draws no background of its own for the first show.
+    s.gameListShown = true;
     if (hooks.showWindow) hooks.showWindow();
     if (!InitGameList()) RaiseContext("clInterface::InitGameList");
   } catch (const clContextError&) {
+    Settings().gameListShown = false;
     DeleteBars();
     if (baseGame_) baseGame_->Terminate();
     baseGame_.reset();
