@@ -120,13 +120,13 @@ void Prepare() {
   MakeDataFolder(g_root / "data");
   MakeConfiguration(g_root / "home");
   setenv("TSLN_DATA_DIR", (g_root / "data").c_str(), 1);
-  setenv("TSLN_FIRST_PAINT_EXIT", "1", 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
 }
 
-// One start: milliseconds to the first paint, or a negative number when the
-// program ended or hung without painting.
-double StartOnce() {
+// One start: milliseconds until the program says `point` ("first paint" or
+// "window shown"), or a negative number when it ended or hung before.
+double StartOnce(const std::string& point = "first paint") {
+  setenv("TSLN_FIRST_PAINT_EXIT", point == "window shown" ? "window" : "1", 1);
   int out[2];
   if (pipe(out) != 0) return -1;
   posix_spawn_file_actions_t actions;
@@ -146,12 +146,12 @@ double StartOnce() {
     std::string said;
     pollfd wait{out[0], POLLIN, 0};
     char buffer[64];
-    while (said.find("first paint") == std::string::npos && poll(&wait, 1, kTimeoutMs) > 0) {
+    while (said.find(point) == std::string::npos && poll(&wait, 1, kTimeoutMs) > 0) {
       const ssize_t n = read(out[0], buffer, sizeof buffer);
       if (n <= 0) break;
       said.append(buffer, static_cast<std::size_t>(n));
     }
-    if (said.find("first paint") != std::string::npos) {
+    if (said.find(point) != std::string::npos) {
       ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     } else {
       kill(pid, SIGKILL);
@@ -162,23 +162,39 @@ double StartOnce() {
   return ms;
 }
 
-void BM_StartToFirstPaint(benchmark::State& state) {
-  // The first start writes the game list's first marks; later ones find them.
-  static const bool warm = StartOnce() >= 0;
-  if (!warm) {
-    state.SkipWithError("the program did not paint its window");
+// Times one start per iteration until `point`; `ready` is the outcome of
+// the benchmark's one warm-up start.
+void TimeStarts(benchmark::State& state, bool ready, const std::string& point = "first paint") {
+  const char* failed = point == "window shown" ? "the program did not show its window"
+                                               : "the program did not paint its window";
+  if (!ready) {
+    state.SkipWithError(failed);
     return;
   }
   for (auto _ : state) {
-    const double ms = StartOnce();
+    const double ms = StartOnce(point);
     if (ms < 0) {
-      state.SkipWithError("the program did not paint its window");
+      state.SkipWithError(failed);
       break;
     }
     state.SetIterationTime(ms / 1000.0);
   }
 }
+
+void BM_StartToFirstPaint(benchmark::State& state) {
+  // The first start writes the game list's first marks; later ones find them.
+  static const bool warm = StartOnce() >= 0;
+  TimeStarts(state, warm);
+}
 BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(31)->ReportAggregatesOnly(true);
+
+// The main window on the screen (still to be filled with the game list):
+// what a player, and the side-by-side probe, see first after the splash.
+void BM_StartToWindowShown(benchmark::State& state) {
+  static const bool warm = StartOnce("window shown") >= 0;
+  TimeStarts(state, warm, "window shown");
+}
+BENCHMARK(BM_StartToWindowShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(31)->ReportAggregatesOnly(true);
 
 // Other players in the settings file, each with the summaries of every game
 // type and layout the way they are kept after playing: the game list lists
@@ -205,18 +221,7 @@ void AddPlayers(int count) {
 // found by sorting all player keys again).
 void BM_StartToFirstPaintWith100Players(benchmark::State& state) {
   static const bool added = (AddPlayers(100), StartOnce() >= 0);
-  if (!added) {
-    state.SkipWithError("the program did not paint its window");
-    return;
-  }
-  for (auto _ : state) {
-    const double ms = StartOnce();
-    if (ms < 0) {
-      state.SkipWithError("the program did not paint its window");
-      break;
-    }
-    state.SetIterationTime(ms / 1000.0);
-  }
+  TimeStarts(state, added);
 }
 BENCHMARK(BM_StartToFirstPaintWith100Players)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
 

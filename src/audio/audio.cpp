@@ -42,12 +42,12 @@ bool clAudio::Initialize(const bool* soundsOption, const std::string& folder) {
   folder_ = folder;
   states_.fill(clSlotState::kUnread);
   initialized_ = true;
-  // The platform's player loads the sound module: with an application
-  // running, that and the start-up sound wait for the event loop, so the
-  // window shows first.
+  // The platform's player loads the sound module, which takes a while: with
+  // an application running, that and the start-up sound wait until the
+  // window has shown and painted its first screen.
   if (!player_ && QCoreApplication::instance()) {
     const std::weak_ptr<bool> alive = alive_;
-    QTimer::singleShot(0, [this, alive] {
+    QTimer::singleShot(kStartupDelayMs, [this, alive] {
       if (alive.lock() && initialized_) PlayStartup();
     });
     return true;

@@ -34,6 +34,8 @@ class clAudio {
   static constexpr const char* kStartupFile = "tsln.wav";
   // The player's numbers: the slots, then the start-up sound.
   static constexpr int kStartupId = kSlotCount;
+  // How long after start-up the platform's player starts the start-up sound.
+  static constexpr int kStartupDelayMs = 150;
 
   // Without a player the platform's is used.
   explicit clAudio(std::unique_ptr<clSoundPlayer> player = nullptr);

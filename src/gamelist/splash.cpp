@@ -1,10 +1,10 @@
 #include "gamelist/splash.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QThread>
+#include <QTimer>
 
 #include "gamelist/picturewindow.h"
 #include "graphics/device.h"
@@ -17,14 +17,13 @@ namespace {
 constexpr const char* kClassName = "TSLNSplashClass";
 constexpr const char* kVersion = "2.80";
 
-// Waits while still answering paint requests, so the picture stays whole.
+// Waits while still answering paint requests, so the picture stays whole
+// and the main window paints as soon as it asks to; the player's input
+// waits until the splash is gone.
 void WaitPainting(uint32_t milliseconds) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < milliseconds) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-    QThread::msleep(10);
-  }
+  QEventLoop loop;
+  QTimer::singleShot(static_cast<int>(milliseconds), &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 // The version over the picture: a black double shadow, then white text.

@@ -45,18 +45,24 @@ void SizeWindow(clWindow& main) {
     main.SetSize(outer.width() + 640 - area.width(), outer.height() + 480 - area.height());
 }
 
-// For the start-up benchmark: with TSLN_FIRST_PAINT_EXIT set, the first
-// paint of the main window that shows a screen (the game list) says so on
-// the standard output and ends the program at once, saving nothing.
+// For the start-up benchmark: with TSLN_FIRST_PAINT_EXIT set, the program
+// says "first paint" on the standard output and ends at once, saving
+// nothing, at the first paint of the main window that shows a screen (the
+// game list); with the value "window", it says "window shown" as soon as the
+// main window shows.
+void ReportStartupPoint(bool windowShown) {
+  const char* probe = std::getenv("TSLN_FIRST_PAINT_EXIT");
+  if (!probe || !*probe || (std::string(probe) == "window") != windowShown) return;
+  std::fputs(windowShown ? "window shown\n" : "first paint\n", stdout);
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+
 void ReportFirstPaint() {
   static bool painted = false;
   if (painted || !Interface().Current()) return;
   painted = true;
-  const char* probe = std::getenv("TSLN_FIRST_PAINT_EXIT");
-  if (!probe || !*probe) return;
-  std::fputs("first paint\n", stdout);
-  std::fflush(stdout);
-  std::_Exit(0);
+  ReportStartupPoint(false);
 }
 
 void PlaceWindow(clWindow& main) {
@@ -130,7 +136,10 @@ bool InitInstance(const std::string& commandLine) {
   kest::SetNoticeSink(&ShowMessageBox);
   ui.hooks.createGameList = &CreateGameListScreen;
   ui.hooks.loadShared = &LoadSharedGameData;
-  ui.hooks.showWindow = [] { PlaceWindow(Interface().MainWindow()); };
+  ui.hooks.showWindow = [] {
+    PlaceWindow(Interface().MainWindow());
+    ReportStartupPoint(true);
+  };
   ui.hooks.freeShared = &FreeSharedGameData;
   StartupHooks().Install(ui);
 
