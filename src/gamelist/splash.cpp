@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <future>
+#include <memory>
 
 #include "gamelist/picturewindow.h"
 #include "graphics/device.h"
@@ -39,16 +41,73 @@ void DrawVersion(clImage& picture) {
   text.Detach();
 }
 
+// The splash picture made on a worker from a prefetched interface image;
+// `source` is the first pixel of the part it was made from, and `from`
+// keeps that image alive so the address stays its own.
+struct Prepared {
+  std::shared_ptr<const clImage> from;
+  const uint8_t* source = nullptr;
+  clImage picture;
+};
+
+std::future<Prepared>& Preparation() {
+  static std::future<Prepared> preparation;
+  return preparation;
+}
+
+// The splash picture from the interface image: its part at (0, 120),
+// opaque, with the version over it.
+bool Compose(const clImage& view, clImage& picture) {
+  if (view.Width() != clSplash::kWidth || view.Height() != clSplash::kHeight) return false;
+  if (!picture.CreateImage(clSplash::kWidth, clSplash::kHeight)) return false;
+  picture.Copy(view, 0, 0);
+  picture.SetAlpha(255);
+  DrawVersion(picture);
+  return true;
+}
+
+Prepared Prepare(const clPrefetchedImage& prefetch) {
+  Prepared prepared;
+  try {
+    if (prefetch.done.valid() && prefetch.done.get()) {
+      clImage view;
+      view.View(*prefetch.image, 0, 120, clSplash::kWidth, clSplash::kHeight);
+      if (Compose(view, prepared.picture)) {
+        prepared.from = prefetch.image;
+        prepared.source = view.Pixels();
+        return prepared;
+      }
+    }
+    // No picture to make: the font is loaded all the same.
+    clImage scratch;
+    if (scratch.CreateImage(clSplash::kWidth, clSplash::kHeight)) DrawVersion(scratch);
+  } catch (...) {
+    // The window's thread makes the picture itself and reports what fails.
+  }
+  return {};
+}
+
+// The worker's picture when it was made from the pixels of `view`.
+bool TakePrepared(const clImage& view, clImage& picture) {
+  std::future<Prepared>& preparation = Preparation();
+  if (!preparation.valid()) return false;
+  Prepared prepared = preparation.get();
+  if (!prepared.source || prepared.source != view.Pixels()) return false;
+  picture = std::move(prepared.picture);
+  return true;
+}
+
 }  // namespace
 
 void clSplash::PrefetchPicture(const std::string& dataFolder) {
   clCache::PrefetchInterfaceImage(dataFolder + "/tsln.iface");
 }
 
-std::jthread clSplash::WarmFont() {
-  return std::jthread([] {
-    clImage scratch;
-    if (scratch.CreateImage(kWidth, kHeight)) DrawVersion(scratch);
+std::jthread clSplash::PreparePicture() {
+  std::promise<Prepared> done;
+  Preparation() = done.get_future();
+  return std::jthread([prefetch = clCache::PrefetchedInterfaceImage(), done = std::move(done)]() mutable {
+    done.set_value(Prepare(prefetch));
   });
 }
 
@@ -65,11 +124,8 @@ intptr_t clSplash::Procedure(WindowHandle window, uint32_t message, uintptr_t wP
 bool clSplash::MakePicture() {
   clImage view;
   if (!clCache::GetInterfaceImage(view, 0, 120, kWidth, kHeight)) return false;
-  if (!picture_.CreateImage(kWidth, kHeight)) return false;
-  picture_.Copy(view, 0, 0);
-  picture_.SetAlpha(255);
-  DrawVersion(picture_);
-  return true;
+  if (TakePrepared(view, picture_)) return true;
+  return Compose(view, picture_);
 }
 
 bool clSplash::Show(WindowHandle owner) {

@@ -37,10 +37,12 @@ class clSplash {
 
   // Work the splash will need, started early on worker threads: decoding
   // the interface image of `dataFolder` (before the application object
-  // exists) and loading the version text's font (after it exists: the font
-  // list comes from the platform). The returned thread ends by itself.
+  // exists), then making the splash picture from it (after it exists: the
+  // version's font comes from the platform). The splash takes that picture
+  // when its interface image is the one decoded, else makes its own. The
+  // returned thread ends by itself; keep it until the application ends.
   static void PrefetchPicture(const std::string& dataFolder);
-  static std::jthread WarmFont();
+  static std::jthread PreparePicture();
 
   // Milliseconds since some start, and a wait that keeps the window painted;
   // replaceable so tests need not wait.

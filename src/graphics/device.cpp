@@ -58,22 +58,15 @@ void clDevice::Free() {
 
 namespace {
 
-// An image being decoded off the window's thread; the future's result is
-// false when the file could not be decoded.
-struct Prefetch {
-  std::string fullPath;
-  std::shared_ptr<clImage> image;
-  std::future<bool> done;
-};
-
 struct InterfaceCache {
   std::string path;
-  clImage image;
-  Prefetch prefetch;
+  clImage image;  // a view of `owner` once a prefetched image is taken
+  std::shared_ptr<const clImage> owner;
+  clPrefetchedImage prefetch;
 };
 
 InterfaceCache& Cache() {
-  static InterfaceCache cache{"tsln.iface", {}, {}};
+  static InterfaceCache cache{"tsln.iface", {}, {}, {}};
   return cache;
 }
 
@@ -83,14 +76,15 @@ std::string FullPath(const std::string& path) {
 }
 
 // Takes the prefetched image when it is of `path` and decoded; always ends
-// the prefetch.
+// the prefetch. The image is shared, never changed, with whoever else
+// reads it.
 bool TakePrefetch(InterfaceCache& cache) {
-  Prefetch prefetch = std::move(cache.prefetch);
+  clPrefetchedImage prefetch = std::move(cache.prefetch);
   cache.prefetch = {};
   if (!prefetch.done.valid()) return false;
-  const bool decoded = prefetch.done.get();
-  if (!decoded || prefetch.fullPath != FullPath(cache.path)) return false;
-  cache.image = std::move(*prefetch.image);
+  if (!prefetch.done.get() || prefetch.fullPath != FullPath(cache.path)) return false;
+  cache.owner = prefetch.image;
+  cache.image = *cache.owner;
   return !cache.image.IsEmpty();
 }
 
@@ -104,8 +98,11 @@ void clCache::PrefetchInterfaceImage(const std::string& fullPath) {
   cache.prefetch.image = image;
   // Decoding only: no message is shown from the worker; a failure is read
   // again, and told, on the window's thread.
-  cache.prefetch.done = std::async(std::launch::async, [image, fullPath] { return image->DecodeFile(fullPath); });
+  cache.prefetch.done =
+      std::async(std::launch::async, [image, fullPath] { return image->DecodeFile(fullPath); }).share();
 }
+
+clPrefetchedImage clCache::PrefetchedInterfaceImage() { return Cache().prefetch; }
 
 bool clCache::GetInterfaceImage(clImage& view, int32_t x, int32_t y, int32_t w, int32_t h) {
   InterfaceCache& cache = Cache();
@@ -122,4 +119,5 @@ void clCache::SetInterfaceFile(const std::string& path) {
   cache.prefetch = {};
   cache.path = path;
   cache.image.Free();
+  cache.owner.reset();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The off-screen surface behind the main window, and the interface image.
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <string>
 
 #include <QImage>
@@ -42,6 +44,14 @@ class clDevice {
   int32_t height_ = 0;
 };
 
+// An interface image being decoded on a worker thread: `done` says whether
+// it decoded; `image` is complete, and never changed, once `done` is ready.
+struct clPrefetchedImage {
+  std::string fullPath;
+  std::shared_ptr<const clImage> image;
+  std::shared_future<bool> done;
+};
+
 // The interface image "tsln.iface" (a PNG in the current folder, which is
 // the program's data folder), loaded on first use and kept for the program's life.
 class clCache {
@@ -57,4 +67,7 @@ class clCache {
   // the result when its file is that one, and reads the file itself when
   // the decoding failed.
   static void PrefetchInterfaceImage(const std::string& fullPath);
+  // The prefetch started last and not yet taken (no `done` when none), for
+  // other workers that read the same picture. Window's thread only.
+  static clPrefetchedImage PrefetchedInterfaceImage();
 };

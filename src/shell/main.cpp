@@ -33,10 +33,10 @@ class clApplication : public QApplication {
 
 int main(int argc, char** argv) {
   // The splash's picture decodes while the toolkit connects to the display,
-  // and its font loads while start-up goes on.
+  // and is made while start-up goes on.
   clSplash::PrefetchPicture(kest::DataFolder());
   clApplication app(argc, argv);
-  const std::jthread fonts = clSplash::WarmFont();
+  const std::jthread splashPicture = clSplash::PreparePicture();
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   // Files named on the command line are meant from here; start-up moves to

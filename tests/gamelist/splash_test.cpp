@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <string>
+#include <thread>
 
 #include "gamelist_test_support.h"
 #include "graphics/device.h"
+#include "graphics/qimage.h"
+#include "test_support.h"
 #include "kestlib/ui/ui_test_support.h"
 
 namespace {
@@ -68,6 +72,38 @@ TEST_F(SplashTest, SlowStartUpDoesNotWaitAndRemoveIsImmediate) {
   splash.Remove();
   EXPECT_EQ(time.waits, 0);
   EXPECT_FALSE(splash.IsShown());
+}
+
+// At start-up the picture is made on worker threads; the splash takes it
+// only when it was made from the interface image the splash itself reads.
+TEST_F(SplashTest, APictureMadeAtStartUpIsTheOneTheSplashWouldMake) {
+  ASSERT_TRUE(splash.Show(nullptr));
+  clImage own;
+  ASSERT_TRUE(own.Duplicate(splash.Picture()));
+  splash.Remove();
+
+  const auto other = testing_support::ScratchFolder("splash-other");
+  clImage plain;
+  ASSERT_TRUE(plain.CreateImage(1120, 420));
+  plain.Fill(0xFF204060u);
+  ASSERT_TRUE(QImageFromImage(plain).save(QString::fromStdString((other / "tsln.iface").string()), "PNG"));
+
+  for (const std::string& folder : {testing_support::DataFolder().string(), other.string()}) {
+    clCache::SetInterfaceFile("tsln.iface");  // forgets the image read before
+    clSplash::PrefetchPicture(folder);
+    const std::jthread worker = clSplash::PreparePicture();
+    clSplash started;
+    time.Install(started);
+    ASSERT_TRUE(started.Show(nullptr)) << folder;
+    const clImage& picture = started.Picture();
+    ASSERT_EQ(picture.Width(), own.Width());
+    ASSERT_EQ(picture.Height(), own.Height());
+    int differing = 0;
+    for (int y = 0; y < own.Height(); ++y)
+      for (int x = 0; x < own.Width(); ++x) differing += picture.Pixel(x, y) != own.Pixel(x, y);
+    EXPECT_EQ(differing, 0) << folder;
+    started.Remove();
+  }
 }
 
 TEST_F(SplashTest, MissingPictureShowsNothing) {
