@@ -1,30 +1,41 @@
 // Start-up speed: the time from starting the program to the first paint of
-// its main window, which shows the game list. The program runs on a data
+// its main window, which shows the game list, and to the moment that window
+// shows (before the list is built into it). The program runs on a data
 // folder of its own with 40 layouts (the shipped ones and renamed copies)
 // and a player who exists already, so no dialog waits; TSLN_FIRST_PAINT_EXIT
-// makes it say so at that paint and end at once. One start per iteration.
+// makes it say so at that point and end at once. One start per iteration.
 //
 // Offscreen by default; with QT_QPA_PLATFORM and DISPLAY set (Xvfb) the
 // program uses that platform instead.
 //
-// Figures (Release, the shared 2-core machine under a load of 3.5 to 7, so
-// compare runs made side by side; medians):
-//   start to first paint       before 254 ms (339 ms in an earlier, busier
-//                              run), after 194 ms (165 ms in another run)
-//   the same with 100 players  before 1275 ms (2017 ms), after 914 ms (985 ms)
-// "before": the tile set and the background picture were loaded and the
-// board area painted before the game list showed, the window area made
-// twice, and the unchanged data path rewritten (and flushed) to the
-// settings file at every start. "after": the display makes tiles and
-// background when a board or a reader first needs them, and an unchanged
-// data path is not written.
-// On an X server (Xvfb) in a session bus of its own, from launch to the
-// first paint, 12 starts each alternating: before 601 ms, after 479 ms.
-// The side-by-side probe (launch to the window found by name, same machine,
-// rounds of 5 alternating with the other game) could not tell before from
-// after at this load: before 769 / 898 ms, after 758 / 931 ms, the other
-// game 537 / 673 ms; resident memory before 53 MB, after 46 MB, the other
-// game 122 MB.
+// Figures (Release, the shared 2-core machine; medians; compare runs made
+// side by side only):
+//   Earlier, at a load of 3.5 to 7:
+//     start to first paint       254 ms (339 ms in a busier run), then
+//                                194 ms (165 ms in another run)
+//     the same with 100 players  1275 ms (2017 ms), then 914 ms (985 ms)
+//   That step: the display makes tiles and background only when a board or
+//   a reader first needs them, and an unchanged data path is not written.
+//
+//   Then, at a load of 0.5 to 1 (the step before / after, alternating):
+//     start to first paint       115 / 118 ms, 131 / 103 ms in a second pair
+//     start to window shown      - / 65 to 76 ms
+//     the same with 100 players  611 / 613 ms, 597 / 609 ms
+//   That step: the splash picture is decoded and made on worker threads
+//   while the toolkit starts; the window shows as soon as its bars exist and
+//   the game list is built into it at its final size; the display draws no
+//   background under the game list; resource pictures are read by our own
+//   PNG reader; the sound module loads after the first paint. The first
+//   paint costs as much work as before; the window shows about 40 ms
+//   earlier.
+//   On an X server (Xvfb, a session bus of its own), launch to the window
+//   shown: about 140 ms before, 100 ms after (traced starts).
+//   The side-by-side probe (launch to the window found by its title, rounds
+//   of 5 alternating with the other game, 3 rounds, load 0.4 to 1.3):
+//   before 360 ms against the other game's 249 ms (1.44 times as long);
+//   after 272 to 276 ms against 248 to 252 ms (1.08 to 1.11 times), single
+//   rounds ranging from 0.78 to 1.2 times. Resident memory 44 MB, the other
+//   game 122 MB.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
