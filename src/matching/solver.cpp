@@ -484,10 +484,7 @@ void clSolver::FindGroups() {
           const std::vector<int>& other = members_[static_cast<std::size_t>(g.cls[j / 4])];
           if (j == k || static_cast<std::size_t>(j % 4) >= other.size()) continue;
           const int u = other[static_cast<std::size_t>(j % 4)];
-          const auto bit = static_cast<uint8_t>(1U << j);
-          if (Above(u, t)) g.above[k] |= bit;
-          if (InSide(u, t, 0)) g.left[k] |= bit;
-          if (InSide(u, t, 1)) g.right[k] |= bit;
+          Relate(u, t, static_cast<uint8_t>(1U << j), g.above[k], g.left[k], g.right[k]);
         }
       }
       groupsOf_[static_cast<std::size_t>(c)].push_back(static_cast<int>(groups_.size()));
@@ -608,10 +605,7 @@ bool clSolver::WideGroupsDead() {
         const std::vector<int>& other = members_[static_cast<std::size_t>(small[static_cast<std::size_t>(picked[y / 4])])];
         if (y == x || static_cast<std::size_t>(y % 4) >= other.size()) continue;
         const int u = other[static_cast<std::size_t>(y % 4)];
-        const auto bit = static_cast<uint16_t>(1U << y);
-        if (Above(u, t)) w.above[x] |= bit;
-        if (InSide(u, t, 0)) w.left[x] |= bit;
-        if (InSide(u, t, 1)) w.right[x] |= bit;
+        Relate(u, t, static_cast<uint16_t>(1U << y), w.above[x], w.left[x], w.right[x]);
       }
     }
     if (++wideStamp_ == 0) std::fill(wideSeen_.begin(), wideSeen_.end(), 0), wideStamp_ = 1;

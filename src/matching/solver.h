@@ -148,6 +148,14 @@ class clSolver {
   const uint64_t* SideSet(int id, int side) const {
     return &sideSets_[(2 * static_cast<std::size_t>(id) + static_cast<std::size_t>(side)) * words_];
   }
+  // Notes in three masks, as `bit`, whether tile u lies on tile t or in its
+  // row on its left or right side.
+  template <class Mask>
+  void Relate(int u, int t, Mask bit, Mask& above, Mask& left, Mask& right) const {
+    if (Above(u, t)) above |= bit;
+    if (InSide(u, t, 0)) left |= bit;
+    if (InSide(u, t, 1)) right |= bit;
+  }
   bool NeverTogether(int a, int b) const;
   void MeasureRows();
   void MeasureSides();
