@@ -21,9 +21,8 @@ bool RegisterPictureResources() {
   for (const int id : kIds) {
     // The path is asked for on every load so a data folder chosen after
     // start-up still counts.
-    // Regular files only: the toolkit's reader would wait on a FIFO.
-    // Decoded by our own reader: the toolkit's would first look through its
-    // picture format modules, which costs a start-up several milliseconds.
+    // Our own reader opens regular files only, and needs none of the
+    // toolkit's picture format modules, which cost start-up milliseconds.
     all = res::AddBitmap(id, [id] {
             clImage picture;
             if (!picture.DecodeFile(kest::ResourceImagePath(id))) return QImage();

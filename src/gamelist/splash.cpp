@@ -1,6 +1,5 @@
 #include "gamelist/splash.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
