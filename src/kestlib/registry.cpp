@@ -69,7 +69,18 @@ int HexValue(char c) {
   return -1;
 }
 
+// True when `text` is plain ASCII without the bytes that escape: it then
+// reads as it stands, which is the common case and saves a conversion per
+// character.
+bool Plain(const QByteArray& text, const char* escapes) {
+  for (const char ch : text) {
+    if (static_cast<unsigned char>(ch) >= 0x80 || std::strchr(escapes, ch) != nullptr) return false;
+  }
+  return true;
+}
+
 QString UnescapedKey(const QByteArray& text) {
+  if (Plain(text, "\\%")) return QString::fromLatin1(text);
   QString out;
   for (qsizetype i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -159,6 +170,7 @@ QByteArray EncodedValue(const QVariant& value) {
 // A value as Qt's INI reader sees it: quotes group, backslashes escape,
 // unquoted space at either end is dropped.
 QString UnescapedValue(const QByteArray& text) {
+  if (Plain(text, "\"\\")) return QString::fromLatin1(text);
   QString out;
   QByteArray pending;
   auto flush = [&] {
@@ -214,8 +226,11 @@ QVariant DecodedValue(const QByteArray& raw) {
 bool Read(QIODevice& device, QSettings::SettingsMap& map) {
   QString section;
   const QByteArray all = device.readAll();
-  for (QByteArray line : all.split('\n')) {
-    line = line.trimmed();
+  for (qsizetype from = 0; from < all.size();) {
+    qsizetype end = all.indexOf('\n', from);
+    if (end < 0) end = all.size();
+    const QByteArray line = all.mid(from, end - from).trimmed();
+    from = end + 1;
     if (line.isEmpty() || line[0] == ';' || line[0] == '#') continue;
     if (line[0] == '[') {
       const qsizetype close = line.indexOf(']');
@@ -226,9 +241,9 @@ bool Read(QIODevice& device, QSettings::SettingsMap& map) {
     const qsizetype equals = line.indexOf('=');
     if (equals <= 0) continue;  // not a value line: skipped, the rest still counts
     // Keys as QSettings looks them up: no empty parts between slashes.
-    const QString key = (section + UnescapedKey(line.left(equals).trimmed()))
-                            .split(QLatin1Char('/'), Qt::SkipEmptyParts)
-                            .join(QLatin1Char('/'));
+    QString key = section + UnescapedKey(line.left(equals).trimmed());
+    if (key.startsWith(QLatin1Char('/')) || key.endsWith(QLatin1Char('/')) || key.contains(QLatin1String("//")))
+      key = key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
     if (!key.isEmpty()) map.insert(key, DecodedValue(line.mid(equals + 1)));
   }
   return true;

@@ -307,6 +307,42 @@ TEST(RegistryTest, TheFileIsIniThatQtReadsAndWrites) {
   setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
 }
 
+// A file written by hand, with the forms a reader must take apart (empty key
+// parts, escaped names, quoted and raw UTF-8 values), reads here as Qt's own
+// INI reader reads it.
+TEST(RegistryTest, AHandWrittenFileReadsAsQtReadsIt) {
+  const auto home = testing_support::ScratchFolder("registry-hand");
+  const char* before = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = before ? before : "";
+  setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+  std::filesystem::create_directories(std::filesystem::path(clRegistryKey::FilePath()).parent_path());
+  std::ofstream(clRegistryKey::FilePath()) << "[software]\n"
+                                              "Vantrel\\TSLN\\2.0\\hand\\plain=just text\n"
+                                              "Vantrel\\TSLN\\2.0\\hand\\\\doubled=two slashes \n"
+                                              "\\Vantrel\\TSLN\\2.0\\hand\\lead=leading slash\n"
+                                              "Vantrel\\TSLN\\2.0\\hand\\esc%20aped=\"quoted \\\"value\\\"\"\n"
+                                              "Vantrel\\TSLN\\2.0\\hand\\%U00E9t%E9=J\xC3\xBCrgen\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"plain", "just text"},
+      {"doubled", "two slashes"},
+      {"lead", "leading slash"},
+      {"esc aped", "quoted \"value\""},
+      {"\xC3\xA9t\xC3\xA9", "J\xC3\xBCrgen"},
+  };
+  clRegistryKey key;
+  ASSERT_TRUE(key.Open("software\\Vantrel\\TSLN\\2.0\\hand"));
+  QSettings qt(QString::fromStdString(clRegistryKey::FilePath()), QSettings::IniFormat);
+  qt.beginGroup("software/Vantrel/TSLN/2.0/hand");
+  for (const auto& [name, expected] : cases) {
+    std::string text = "unread";
+    EXPECT_TRUE(key.ReadString(name, text)) << name;
+    EXPECT_EQ(text, expected) << name;
+    EXPECT_EQ(qt.value(QString::fromStdString(clRegistryKey::KeyName(name))).toString().toStdString(), expected)
+        << name;
+  }
+  setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+}
+
 // The player hears once that the settings cannot be written, however many
 // writes fail, and again after one worked in between.
 TEST(RegistryTest, AFailedWriteIsToldOnce) {
