@@ -4,6 +4,7 @@
 #include "game/commandline.h"
 #include "gamelist/splash.h"
 #include "kestlib/file.h"
+#include "kestlib/ui/style.h"
 #include "playerdata/settings.h"
 #include "shell/app.h"
 #include "shell/arguments.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   // and is made while start-up goes on.
   clSplash::PrefetchPicture(kest::DataFolder());
   clApplication app(argc, argv);
+  kest::ui::InstallApplicationStyle();
   const std::jthread splashPicture = clSplash::PreparePicture();
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);

@@ -12,6 +12,23 @@
 
 namespace kest::ui {
 
+namespace {
+
+// The window manager gets the icon in the sizes title bars, task bars and
+// window switchers show. The picture itself can be far larger, and every
+// size given travels to the display in full when the window first shows.
+QIcon WindowIcon(const QImage& picture) {
+  QIcon icon;
+  for (const int size : {32, 64, 128}) {
+    if (picture.width() <= size && picture.height() <= size) break;
+    icon.addPixmap(QPixmap::fromImage(picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+  }
+  if (icon.isNull() || (picture.width() <= 128 && picture.height() <= 128)) icon.addPixmap(QPixmap::fromImage(picture));
+  return icon;
+}
+
+}  // namespace
+
 // The client area: paints and takes input for its frame.
 class ClientView : public QWidget {
  public:
@@ -63,7 +80,7 @@ WindowFrame::WindowFrame(const clWindowClass& windowClass, QWidget* parent, Qt::
   setFocusProxy(client_);
   if (class_.icon != 0) {
     const QImage icon = res::LoadBitmap(class_.icon);
-    if (!icon.isNull()) setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    if (!icon.isNull()) setWindowIcon(WindowIcon(icon));
   }
 }
 

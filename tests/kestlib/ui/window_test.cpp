@@ -5,13 +5,16 @@
 #include <QMenuBar>
 #include <QToolButton>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTest>
+#include <algorithm>
 #include <vector>
 
 #include "kestlib/context.h"
 #include "kestlib/ui/menu.h"
 #include "kestlib/ui/resource.h"
 #include "kestlib/ui/statusbar.h"
+#include "kestlib/ui/style.h"
 #include "kestlib/ui/toolbar.h"
 #include "kestlib/ui/window.h"
 #include "ui_test_support.h"
@@ -347,6 +350,70 @@ TEST(ToolBar, HiddenButtonsAreInTheOverflowMenu) {
   for (const Seen& s : g_seen) got = got || (s.message == msg::kCommand && LowWord(s.wParam) == 40107);
   EXPECT_TRUE(got);
   w.Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+// A class icon reaches the window manager in the sizes it shows, not larger
+// than 128 pixels however large the picture is; a small picture stays as it
+// is.
+TEST(Window, ClassIconsComeInTheSizesWindowManagersShow) {
+  struct Case {
+    int side;
+    QList<QSize> sizes;
+  };
+  const std::vector<Case> cases = {
+      {256, {QSize(32, 32), QSize(64, 64), QSize(128, 128)}},
+      {48, {QSize(32, 32), QSize(48, 48)}},
+      {16, {QSize(16, 16)}},
+  };
+  for (const Case& c : cases) {
+    const int id = 9700 + c.side;
+    AddBitmap(id, [side = c.side] {
+      QImage image(side, side, QImage::Format_ARGB32);
+      image.fill(Qt::darkGreen);
+      return image;
+    });
+    const std::string name = "IconClass" + std::to_string(c.side);
+    ASSERT_TRUE(RegisterWindowClass({name, DefaultWindowProc, 0, -1, id}));
+    clWindow w;
+    ASSERT_TRUE(w.Create(name, "Icon", kStyleOverlapped, nullptr, nullptr, 0));
+    QList<QSize> sizes = w.Handle()->windowIcon().availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    EXPECT_EQ(sizes, c.sizes) << c.side;
+    w.Destroy();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The application style draws the menu bar's overflow arrow itself; the
+// button shows it when the menus do not fit.
+TEST(Window, TheMenuBarOverflowShowsADrawnArrow) {
+  const QString before = QApplication::style()->name();
+  kest::ui::InstallApplicationStyle();
+  QWidget window;
+  auto* bar = new QMenuBar(&window);
+  for (const char* title : {"&Game", "&Options", "&Layout", "&Statistics", "&Help"}) bar->addMenu(title);
+  window.resize(150, 60);
+  bar->setGeometry(0, 0, 150, bar->sizeHint().height());
+  window.show();
+  Pump();
+  QToolButton* overflow = nullptr;
+  for (QToolButton* b : bar->findChildren<QToolButton*>())
+    if (b->isVisible()) overflow = b;
+  ASSERT_NE(overflow, nullptr);
+  const QImage arrow = overflow->icon().pixmap(16, 16).toImage();
+  int inked = 0;
+  for (int y = 0; y < arrow.height(); ++y)
+    for (int x = 0; x < arrow.width(); ++x) inked += qAlpha(arrow.pixel(x, y)) > 128;
+  EXPECT_GT(inked, 10);
+  ui_testing::Screenshot(&window, "menubar-overflow");
+  QApplication::setStyle(QStyleFactory::create(before));
 }
 
 }  // namespace
