@@ -1,6 +1,7 @@
 #include "paint.h"
 
 #include <jpeglib.h>
+#include <png.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -183,10 +184,48 @@ bool WriteJpeg(std::FILE* file, const uchar* pixels, int w, int h, int stride, i
   jpeg_destroy_compress(&c);
   return true;
 }
+
+// Every row with the "Up" filter at the strongest compression: the program
+// decodes these pictures while it starts, and such rows undo about twice as
+// fast as the adaptive choice (mostly Paeth), at about the same file size.
+bool WritePng(std::FILE* file, const QImage& image, bool alpha) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_compression_level(png, 9);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()), 8,
+               alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+               PNG_FILTER_TYPE_BASE);
+  png_write_info(png, info);
+  for (int y = 0; y < image.height(); ++y) png_write_row(png, image.constScanLine(y));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
 }  // namespace
 
 bool SavePng(const QImage& img, const QString& path) {
-  return MakeFolderFor(path) && img.save(path, "PNG");
+  if (!MakeFolderFor(path)) return false;
+  const bool alpha = img.hasAlphaChannel();
+  const QImage bytes = img.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+  // Written beside the old picture and renamed over it, so a failed run
+  // leaves the previous one whole.
+  const QString temporary = path + QStringLiteral(".new");
+  std::FILE* file = std::fopen(QFile::encodeName(temporary).constData(), "wb");
+  if (!file) return false;
+  const bool ok = WritePng(file, bytes, alpha);
+  if (std::fclose(file) != 0 || !ok) {
+    QFile::remove(temporary);
+    return false;
+  }
+  return std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0;
 }
 
 bool SaveJpeg(const QImage& img, const QString& path, int quality) {
