@@ -4,6 +4,7 @@
 #include "game/commandline.h"
 #include "gamelist/splash.h"
 #include "kestlib/file.h"
+#include "kestlib/ui/fonts.h"
 #include "kestlib/ui/style.h"
 #include "playerdata/settings.h"
 #include "shell/app.h"
@@ -33,8 +34,10 @@ class clApplication : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The splash's picture decodes while the toolkit connects to the display,
-  // and is made while start-up goes on.
+  // The font configuration loads and the splash's picture decodes while the
+  // toolkit connects to the display; the picture is made while start-up
+  // goes on.
+  const std::jthread fonts = kest::ui::PrefetchFontConfiguration();
   clSplash::PrefetchPicture(kest::DataFolder());
   clApplication app(argc, argv);
   kest::ui::InstallApplicationStyle();
