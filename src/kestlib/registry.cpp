@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <memory>
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QFileDevice>
 #include <QIODevice>
 #include <QMap>
@@ -223,9 +225,8 @@ QVariant DecodedValue(const QByteArray& raw) {
   return text;
 }
 
-bool Read(QIODevice& device, QSettings::SettingsMap& map) {
+void Parse(const QByteArray& all, QSettings::SettingsMap& map) {
   QString section;
-  const QByteArray all = device.readAll();
   for (qsizetype from = 0; from < all.size();) {
     qsizetype end = all.indexOf('\n', from);
     if (end < 0) end = all.size();
@@ -246,6 +247,32 @@ bool Read(QIODevice& device, QSettings::SettingsMap& map) {
       key = key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
     if (!key.isEmpty()) map.insert(key, DecodedValue(line.mid(equals + 1)));
   }
+}
+
+// The file as read and parsed by clRegistryKey::Prefetch.
+struct Parsed {
+  QByteArray bytes;
+  QSettings::SettingsMap map;
+};
+
+std::future<Parsed>& Prefetched() {
+  static std::future<Parsed> prefetched;
+  return prefetched;
+}
+
+// The values parsed ahead, when they were parsed from exactly `bytes`.
+bool TakePrefetched(const QByteArray& bytes, QSettings::SettingsMap& map) {
+  std::future<Parsed>& prefetched = Prefetched();
+  if (!prefetched.valid()) return false;
+  Parsed parsed = prefetched.get();
+  if (parsed.bytes != bytes) return false;
+  map.insert(parsed.map);
+  return true;
+}
+
+bool Read(QIODevice& device, QSettings::SettingsMap& map) {
+  const QByteArray all = device.readAll();
+  if (!TakePrefetched(all, map)) Parse(all, map);
   return true;
 }
 
@@ -399,6 +426,29 @@ std::string clRegistryKey::FilePath() {
   QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   return (base + QStringLiteral("/Vantrel/TSLN.ini")).toStdString();
 #endif
+}
+
+void clRegistryKey::Prefetch() {
+#ifndef _WIN32
+  // Settings files are a few dozen kilobytes; anything far larger, or not a
+  // regular file, is left to the store, which sets it aside or reads it.
+  constexpr qint64 kLargest = 16 << 20;
+  const QString path = QString::fromStdString(FilePath());
+  struct stat st {};
+  if (stat(path.toStdString().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargest) return;
+  ini::Prefetched() = std::async(std::launch::async, [path] {
+    ini::Parsed parsed;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return parsed;
+    parsed.bytes = file.read(kLargest + 1);
+    ini::Parse(parsed.bytes, parsed.map);
+    return parsed;
+  });
+#endif
+}
+
+void clRegistryKey::WaitForPrefetch() {
+  if (ini::Prefetched().valid()) ini::Prefetched().wait();
 }
 
 std::string clRegistryKey::KeyName(const std::string& name) {

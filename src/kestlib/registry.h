@@ -54,6 +54,12 @@ class clRegistryKey {
   static std::string NameFromKey(const std::string& key);
   // Where the settings file lives (empty on Windows).
   static std::string FilePath();
+  // Reads and parses the settings file on a worker while the program starts;
+  // the first key opened takes the values if the file still holds the very
+  // bytes the worker read, and parses the file itself otherwise.
+  static void Prefetch();
+  // Waits until that worker has read and parsed the file.
+  static void WaitForPrefetch();
 
  private:
   std::string group_;

@@ -4,6 +4,7 @@
 #include "game/commandline.h"
 #include "gamelist/splash.h"
 #include "kestlib/file.h"
+#include "kestlib/registry.h"
 #include "kestlib/ui/fonts.h"
 #include "kestlib/ui/style.h"
 #include "playerdata/settings.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   // toolkit connects to the display; the picture is made while start-up
   // goes on.
   const std::jthread fonts = kest::ui::PrefetchFontConfiguration();
+  clRegistryKey::Prefetch();
   clSplash::PrefetchPicture(kest::DataFolder());
   clApplication app(argc, argv);
   kest::ui::InstallApplicationStyle();

@@ -343,6 +343,29 @@ TEST(RegistryTest, AHandWrittenFileReadsAsQtReadsIt) {
   setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
 }
 
+// The file parsed ahead on a worker counts only while it holds the bytes the
+// worker read: a file changed in between is read afresh.
+TEST(RegistryTest, APrefetchedFileCountsOnlyWhileUnchanged) {
+  const char* before = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = before ? before : "";
+  for (const bool changed : {false, true}) {
+    const auto home = testing_support::ScratchFolder(changed ? "registry-prefetch-changed" : "registry-prefetch");
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    const std::filesystem::path file = clRegistryKey::FilePath();
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "[software]\nVantrel\\TSLN\\2.0\\ahead\\v=first\n";
+    clRegistryKey::Prefetch();
+    clRegistryKey::WaitForPrefetch();
+    if (changed) std::ofstream(file) << "[software]\nVantrel\\TSLN\\2.0\\ahead\\v=later\n";
+    clRegistryKey key;
+    ASSERT_TRUE(key.Open("software\\Vantrel\\TSLN\\2.0\\ahead")) << changed;
+    std::string value;
+    EXPECT_TRUE(key.ReadString("v", value)) << changed;
+    EXPECT_EQ(value, changed ? "later" : "first");
+  }
+  setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+}
+
 // The player hears once that the settings cannot be written, however many
 // writes fail, and again after one worked in between.
 TEST(RegistryTest, AFailedWriteIsToldOnce) {
