@@ -35,9 +35,9 @@ class clApplication : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The font configuration loads and the splash's picture decodes while the
-  // toolkit connects to the display; the picture is made while start-up
-  // goes on.
+  // The font configuration and the settings file load and the splash's
+  // picture decodes while the toolkit connects to the display; the picture
+  // is made while start-up goes on.
   const std::jthread fonts = kest::ui::PrefetchFontConfiguration();
   clRegistryKey::Prefetch();
   clSplash::PrefetchPicture(kest::DataFolder());
