@@ -6,6 +6,8 @@
 //   10002  list view images of 17 pixels, 10003 of 32, 10004 of 24
 //          (one image per game family; magenta marks transparent pixels)
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace kest {
 
@@ -17,3 +19,9 @@ std::string ResourceImagePath(int id);
 // Points bitmap resources 100, 103, 10002, 10003 and 10004 at their files.
 // Runs at start-up through a static registration; calling it again is harmless.
 bool RegisterPictureResources();
+
+// Decodes the pictures of `ids` on a worker, in that order, while the
+// program starts; the first load of each takes its picture if it comes from
+// the same file, and reads the file itself otherwise. Keep the thread until
+// start-up is over.
+std::jthread PrefetchPictureResources(const std::vector<int>& ids);

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "game/commandline.h"
+#include "gamelist/pictures.h"
 #include "gamelist/splash.h"
 #include "kestlib/file.h"
 #include "kestlib/registry.h"
@@ -41,6 +42,9 @@ int main(int argc, char** argv) {
   const std::jthread fonts = kest::ui::PrefetchFontConfiguration();
   clRegistryKey::Prefetch();
   clSplash::PrefetchPicture(kest::DataFolder());
+  // The window icon and the tool bar strip: the pictures the first window
+  // shows.
+  const std::jthread pictures = PrefetchPictureResources({100, 103});
   clApplication app(argc, argv);
   kest::ui::InstallApplicationStyle();
   const std::jthread splashPicture = clSplash::PreparePicture();

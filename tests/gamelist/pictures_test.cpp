@@ -89,16 +89,23 @@ TEST(Pictures, PanelPatternTilesWithoutSeams) {
   EXPECT_LT(down, 3 * insideDown + 164 * 12);
 }
 
+// Read when asked for, decoded ahead at start-up, and read again after the
+// picture decoded ahead was taken: the same pixels as the toolkit's own
+// reader gives, every time.
 TEST(Pictures, ResourcesAreFoundByNumber) {
   RegisterPictureResources();
   EXPECT_NE(kest::ResourceImagePath(103).find("res/103.png"), std::string::npos);
-  for (const int id : {100, 103, 10002, 10003, 10004}) {
-    const QImage img = res::LoadBitmap(id);
-    EXPECT_FALSE(img.isNull()) << id;
-    // The same pixels as the toolkit's own reader gives.
-    const QImage toolkit =
-        QImage(QString::fromStdString(kest::ResourceImagePath(id))).convertToFormat(QImage::Format_ARGB32);
-    EXPECT_EQ(img, toolkit) << id;
+  const std::vector<int> ids = {100, 103, 10002, 10003, 10004};
+  for (const char* how : {"read", "prefetched", "read again"}) {
+    std::jthread prefetch;
+    if (std::string(how) == "prefetched") prefetch = PrefetchPictureResources(ids);
+    for (const int id : ids) {
+      const QImage img = res::LoadBitmap(id);
+      EXPECT_FALSE(img.isNull()) << id << " " << how;
+      const QImage toolkit =
+          QImage(QString::fromStdString(kest::ResourceImagePath(id))).convertToFormat(QImage::Format_ARGB32);
+      EXPECT_EQ(img, toolkit) << id << " " << how;
+    }
   }
   // Transparent pixels of the list images carry the key colour magenta.
   const QImage list = res::LoadBitmap(10003);
