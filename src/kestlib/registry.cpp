@@ -7,7 +7,6 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
 #include <QFileDevice>
 #include <QIODevice>
 #include <QMap>
@@ -432,15 +431,20 @@ void clRegistryKey::Prefetch() {
 #ifndef _WIN32
   // Settings files are a few dozen kilobytes; anything far larger, or not a
   // regular file, is left to the store, which sets it aside or reads it.
-  constexpr qint64 kLargest = 16 << 20;
-  const QString path = QString::fromStdString(FilePath());
+  constexpr int64_t kLargest = 16 << 20;
+  const std::string path = FilePath();
   struct stat st {};
-  if (stat(path.toStdString().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargest) return;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargest) return;
+  // No toolkit object on the worker: this may run before the application
+  // object, and the toolkit takes the first thread that makes one for its
+  // main thread.
   ini::Prefetched() = std::async(std::launch::async, [path] {
     ini::Parsed parsed;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return parsed;
-    parsed.bytes = file.read(kLargest + 1);
+    clFile file;
+    if (!file.Open(path)) return parsed;
+    const std::unique_ptr<clMemory> bytes = file.ReadAll(kLargest);
+    if (!bytes) return parsed;
+    parsed.bytes = QByteArray(reinterpret_cast<const char*>(bytes->Data()), bytes->Size() - 1);
     ini::Parse(parsed.bytes, parsed.map);
     return parsed;
   });

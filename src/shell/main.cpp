@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QThread>
 #include <cstdlib>
 
 #include "game/commandline.h"
@@ -36,6 +37,9 @@ class clApplication : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The toolkit takes the first thread that uses it for its main thread:
+  // this one, before any worker starts.
+  QThread::currentThread();
   // The font configuration and the settings file load and the splash's
   // picture decodes while the toolkit connects to the display; the picture
   // is made while start-up goes on.
