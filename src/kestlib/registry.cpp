@@ -356,6 +356,17 @@ QSettings& Store() {
 #endif
 }
 
+// The store a value of an open key is read from. Opening the key looked at
+// the file and read it again if it had changed; values then come from
+// memory, so a list that reads hundreds of them does not look at the file
+// (and work out where it lives) for each one.
+QSettings& ReadStore() {
+#ifndef _WIN32
+  if (std::unique_ptr<QSettings>& store = StoreObject()) return *store;
+#endif
+  return Store();
+}
+
 // The player hears once that settings cannot be written, and again only
 // after a write has worked in between.
 void TellWriteFailure(bool failed) {
@@ -535,7 +546,7 @@ bool clRegistryKey::ReadBool(const std::string& name, bool& value) const {
 
 bool clRegistryKey::ReadDword(const std::string& name, uint32_t& value) const {
   if (!open_) return false;
-  const QVariant v = Store().value(Key(group_, name));
+  const QVariant v = ReadStore().value(Key(group_, name));
   if (!v.isValid()) return false;
   bool ok = false;
   const qlonglong n = v.toLongLong(&ok);
@@ -553,7 +564,7 @@ bool clRegistryKey::ReadDword(const std::string& name, int32_t& value) const {
 
 bool clRegistryKey::ReadData(const std::string& name, void* buffer, int size) const {
   if (!open_ || size <= 0) return false;
-  const QVariant v = Store().value(Key(group_, name));
+  const QVariant v = ReadStore().value(Key(group_, name));
   if (!v.isValid()) return false;
   QByteArray bytes;
   if (v.typeId() == QMetaType::QByteArray) {
@@ -570,7 +581,7 @@ bool clRegistryKey::ReadData(const std::string& name, void* buffer, int size) co
 
 bool clRegistryKey::ReadString(const std::string& name, std::string& value, std::size_t capacity) const {
   if (!open_) return false;
-  const QVariant v = Store().value(Key(group_, name));
+  const QVariant v = ReadStore().value(Key(group_, name));
   if (!v.isValid()) return false;
   const QByteArray bytes = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
   value = kest::Truncate(std::string(bytes.constData(), strnlen(bytes.constData(), static_cast<std::size_t>(bytes.size()))),
