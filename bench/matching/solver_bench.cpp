@@ -65,6 +65,7 @@ struct Settings {
   std::vector<int32_t> games;  // given: only these, each reported
   int64_t ms = 1000;
   int64_t nodes = 0;  // given: a node budget in place of the time
+  clSolveOptions options;
 };
 
 void Run(const std::string& file, const Settings& settings) {
@@ -93,7 +94,7 @@ void Run(const std::string& file, const Settings& settings) {
     budget.nodes = settings.nodes > 0 ? settings.nodes : int64_t{1} << 40;
     budget.milliseconds = settings.nodes > 0 ? 0 : settings.ms;
     const auto start = std::chrono::steady_clock::now();
-    const clSolveResult r = clSolver(*board).Solve(budget);
+    const clSolveResult r = clSolver(*board, settings.options).Solve(budget);
     const double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     ms.push_back(t);
     nodeCounts.push_back(r.nodes);
@@ -143,6 +144,12 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--nodes" && i + 1 < argc) {
       settings.nodes = std::max(1LL, std::atoll(argv[++i]));
+    } else if (arg == "--alone") {
+      settings.options.helper = false;
+    } else if (arg == "--dfs") {
+      settings.options.restarts = false;
+      settings.options.playouts = false;
+      settings.options.wideRun = 0;
     } else if (arg == "--ms" && i + 1 < argc) {
       settings.ms = std::max(1LL, std::atoll(argv[++i]));
     } else if (i == 1 && std::atoi(argv[i]) > 0) {

@@ -5,6 +5,7 @@
 #include <climits>
 #include <memory>
 #include <numeric>
+#include <thread>
 
 #include "graphics/tileface.h"
 
@@ -48,6 +49,24 @@ int64_t NowMs() {
 }
 
 }  // namespace
+
+// Lost positions seen by both searches: written and read without locks (a
+// slot holds a whole hash or nothing; one overwritten by the other thread
+// is only a position searched again).
+struct clSolver::SharedLost {
+  explicit SharedLost(std::size_t n) : slots(new std::atomic<uint64_t>[n]()), mask(n - 1) {}
+  std::unique_ptr<std::atomic<uint64_t>[]> slots;
+  std::size_t mask;
+};
+
+struct clSolver::Helper {
+  std::unique_ptr<clSolver> solver;
+  std::atomic<bool> stop{false};      // the first search has its answer
+  std::atomic<bool> mainStop{false};  // the helper has its answer
+  std::atomic<int64_t> pool{0};       // nodes neither has drawn yet
+  SolveAnswer answer = SolveAnswer::kUndecided;  // read after the join
+  std::thread thread;
+};
 
 clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(options) {
   count_ = board.Count();
@@ -324,14 +343,33 @@ void clSolver::PutBack(int a, int b) {
 
 bool clSolver::OverBudget() {
   if (stopped_ || givenUp_) return true;
-  if (nodes_ >= budget_.nodes) return stopped_ = true;
+  if (!NodesLeft()) return stopped_ = true;
   if (nodes_ >= runEnd_) return givenUp_ = true;
   if (nodes_ % kCheckEvery == 0) {
-    if (budget_.progress) budget_.progress->store(nodes_, std::memory_order_relaxed);
+    if (budget_.progress) {
+      budget_.progress->fetch_add(nodes_ - published_, std::memory_order_relaxed);
+      published_ = nodes_;
+    }
     if (budget_.cancel && budget_.cancel->load(std::memory_order_relaxed)) return stopped_ = true;
+    if (stop_ && stop_->load(std::memory_order_relaxed)) return stopped_ = true;
     if (deadline_ > 0 && NowMs() >= deadline_) return stopped_ = true;
   }
   return false;
+}
+
+// Whether another node may be searched; with a helper, more are drawn from
+// the shared pool when this search's share runs out.
+bool clSolver::NodesLeft() {
+  if (nodes_ < nodeLimit_) return true;
+  if (pool_ == nullptr) return false;
+  int64_t have = pool_->load(std::memory_order_relaxed);
+  int64_t take = 0;
+  do {
+    take = std::min(have, kCheckEvery);
+    if (take <= 0) return false;
+  } while (!pool_->compare_exchange_weak(have, have - take, std::memory_order_relaxed));
+  nodeLimit_ += take;
+  return true;
 }
 
 // Every tile of a class in play and free at once: taking them all now is
@@ -614,9 +652,10 @@ bool clSolver::WideGroupsDead() {
   // The sets of tiles looked at count as nodes (WideClears), so the node
   // budget bounds this too.
   const auto late = [&] {
-    if (nodes_ >= budget_.nodes) return stopped_ = true;
+    if (!NodesLeft()) return stopped_ = true;
     if (++tried % 64 != 0) return false;
     if (budget_.cancel && budget_.cancel->load(std::memory_order_relaxed)) return stopped_ = true;
+    if (stop_ && stop_->load(std::memory_order_relaxed)) return stopped_ = true;
     return deadline_ > 0 && NowMs() >= deadline_ && (stopped_ = true);
   };
   const int n = static_cast<int>(k);
@@ -649,7 +688,7 @@ bool clSolver::WideClears(const Wide& w, unsigned state) {
   // Every 16 sets looked at count as a node (about as much work); out of
   // nodes, claim nothing (the search ends undecided).
   if (++wideWork_ % kWideWork == 0) {
-    if (nodes_ >= budget_.nodes) return stopped_ = true;
+    if (!NodesLeft()) return stopped_ = true;
     ++nodes_;
   }
   unsigned free = 0;
@@ -901,6 +940,14 @@ void clSolver::Moves() {
 }
 
 bool clSolver::Lost(uint64_t hash) const {
+  if (shared_) {
+    for (std::size_t k = 0, i = hash & shared_->mask; k < kProbe; ++k, i = (i + 1) & shared_->mask) {
+      const uint64_t h = shared_->slots[i].load(std::memory_order_relaxed);
+      if (h == hash) return true;
+      if (h == 0) return false;
+    }
+    return false;
+  }
   if (lost_.empty()) return false;
   const std::size_t mask = lost_.size() - 1;
   for (std::size_t k = 0, i = hash & mask; k < kProbe; ++k, i = (i + 1) & mask) {
@@ -911,6 +958,19 @@ bool clSolver::Lost(uint64_t hash) const {
 }
 
 void clSolver::MarkLost(uint64_t hash) {
+  if (shared_) {
+    const std::size_t home = hash & shared_->mask;
+    for (std::size_t k = 0, i = home; k < kProbe; ++k, i = (i + 1) & shared_->mask) {
+      const uint64_t h = shared_->slots[i].load(std::memory_order_relaxed);
+      if (h == hash) return;
+      if (h == 0) {
+        shared_->slots[i].store(hash, std::memory_order_relaxed);
+        return;
+      }
+    }
+    shared_->slots[(home + (hash >> 40) % kProbe) & shared_->mask].store(hash, std::memory_order_relaxed);
+    return;
+  }
   if ((lostCount_ + 1) * 2 > lost_.size() && lost_.size() < kMaxLostSlots) {
     std::vector<uint64_t> old(lost_.size() * 2, 0);
     old.swap(lost_);
@@ -1009,7 +1069,7 @@ bool clSolver::Playout() {
 bool clSolver::Playouts(int64_t nodes) {
   const int64_t end = nodes_ + nodes;
   const int64_t runEnd = runEnd_;
-  runEnd_ = std::min(end, budget_.nodes);
+  runEnd_ = end;  // the budget is checked first
   givenUp_ = false;
   const bool ordering = options_.ordering;
   options_.ordering = true;
@@ -1024,6 +1084,12 @@ bool clSolver::Playouts(int64_t nodes) {
 clSolveResult clSolver::Solve(const clSolveBudget& budget) {
   budget_ = budget;
   nodes_ = 0;
+  nodeLimit_ = budget.nodes;
+  pool_ = nullptr;
+  published_ = 0;
+  stop_ = nullptr;
+  shared_.reset();
+  helper_.reset();
   stopped_ = false;
   path_.clear();
   path_.reserve(static_cast<std::size_t>(left_ / 2 + 1));
@@ -1032,45 +1098,124 @@ clSolveResult clSolver::Solve(const clSolveBudget& budget) {
   lost_.assign(kFirstLostSlots, 0);
   lostCount_ = 0;
   deadline_ = budget.milliseconds > 0 ? NowMs() + budget.milliseconds : 0;
+  if (budget_.progress) budget_.progress->store(0, std::memory_order_relaxed);
   clSolveResult result;
-  // A class with an odd count in play leaves a tile behind whatever is done.
-  const bool odd = std::any_of(remaining_.begin(), remaining_.end(), [](int n) { return n % 2 != 0; });
-  bool won = false;
-  // Runs of growing length, each after the first with its order shaken up,
-  // so that one bad early choice cannot hold the whole budget; lost
-  // positions found by any run stay known. Only a run that ends by itself
-  // can prove a loss, and the runs grow until one does. After each run,
-  // playouts as long as it look for a win the search's order misses; once
-  // a few runs found nothing, sets of three and four classes are checked.
-  int64_t length = std::max<int64_t>(1, options_.firstRun);
-  noiseState_ = 0x0DDBA11ULL;
-  for (int run = 0; !odd; ++run) {
-    if (run == options_.wideRun && options_.widerGroups && options_.deadlocks && (WideGroupsDead() || stopped_)) break;
-    givenUp_ = false;
-    runEnd_ = options_.restarts ? nodes_ + length : INT64_MAX;
-    noise_ = run == 0 ? 0 : kNoise;
-    won = Search();
-    if (won || stopped_ || !givenUp_) break;
-    if (options_.playouts) {
-      noise_ = kPlayoutNoise;
-      won = Playouts(length);
-      if (won || stopped_) break;
-    }
-    length *= 2;
-  }
+  const bool won = Runs();
   result.answer = won ? SolveAnswer::kWinnable : (stopped_ ? SolveAnswer::kUndecided : SolveAnswer::kUnwinnable);
   result.nodes = nodes_;
-  if (budget_.progress) budget_.progress->store(nodes_, std::memory_order_relaxed);
   if (won) {
     result.pairs = path_;
     // The solver's board goes back to where it started, for another search.
     for (auto it = path_.rbegin(); it != path_.rend(); ++it) PutBack(it->a, it->b);
   }
+  if (helper_) {
+    helper_->stop.store(true, std::memory_order_relaxed);
+    helper_->thread.join();
+    const clSolver& other = *helper_->solver;
+    if (result.answer == SolveAnswer::kUndecided && helper_->answer != SolveAnswer::kUndecided) {
+      result.answer = helper_->answer;
+      if (result.answer == SolveAnswer::kWinnable) result.pairs = other.path_;
+    }
+    result.nodes += other.nodes_;
+    helper_.reset();
+  }
+  if (budget_.progress) budget_.progress->store(result.nodes, std::memory_order_relaxed);
   path_.clear();
   moves_.clear();
   lost_.clear();
   lost_.shrink_to_fit();
+  shared_.reset();
   return result;
+}
+
+// Runs of growing length, each after the first with its order shaken up,
+// so that one bad early choice cannot hold the whole budget; lost
+// positions found by any run stay known. Only a run that ends by itself
+// can prove a loss, and the runs grow until one does. After each run,
+// playouts as long as it look for a win the search's order misses; once
+// a few runs found nothing, sets of three and four classes are checked,
+// and a helper starts its one long run on the other core. True when the
+// board was cleared (path_ holds the pairs); otherwise stopped_ tells
+// whether the search ran out or proved a loss.
+bool clSolver::Runs() {
+  // A class with an odd count in play leaves a tile behind whatever is done.
+  if (std::any_of(remaining_.begin(), remaining_.end(), [](int n) { return n % 2 != 0; })) return false;
+  int64_t length = std::max<int64_t>(1, options_.firstRun);
+  noiseState_ = 0x0DDBA11ULL;
+  for (int run = 0;; ++run) {
+    if (run == options_.helperRun && options_.helper && options_.restarts && !helper_) StartHelper();
+    if (run == options_.wideRun && !helper_ && options_.widerGroups && options_.deadlocks &&
+        (WideGroupsDead() || stopped_)) {
+      return false;
+    }
+    givenUp_ = false;
+    runEnd_ = options_.restarts ? nodes_ + length : INT64_MAX;
+    noise_ = run == 0 ? 0 : kNoise;
+    if (Search()) return true;
+    if (stopped_ || !givenUp_) return false;
+    if (options_.playouts) {
+      noise_ = kPlayoutNoise;
+      if (Playouts(length)) return true;
+      if (stopped_) return false;
+    }
+    length *= 2;
+  }
+}
+
+// Between two runs (the board as it started): the lost positions move to a
+// table both can reach, the nodes left to a pool, and a copy of this
+// solver searches on another thread.
+void clSolver::StartHelper() {
+  auto helper = std::make_shared<Helper>();
+  if (options_.transpositions) {
+    shared_ = std::make_shared<SharedLost>(kMaxLostSlots);
+    std::vector<uint64_t> mine;
+    mine.swap(lost_);
+    lostCount_ = 0;
+    for (uint64_t h : mine) {
+      if (h != 0) MarkLost(h);
+    }
+  }
+  helper->pool.store(std::max<int64_t>(0, nodeLimit_ - nodes_), std::memory_order_relaxed);
+  nodeLimit_ = nodes_;
+  pool_ = &helper->pool;
+  stop_ = &helper->mainStop;
+  helper->solver = std::make_unique<clSolver>(*this);
+  clSolver& other = *helper->solver;
+  other.options_.restarts = false;
+  other.options_.playouts = false;
+  other.options_.helper = false;
+  // The sets of three and four classes are checked by the helper first,
+  // unless this search already did.
+  other.options_.widerGroups = options_.widerGroups && options_.helperRun <= options_.wideRun;
+  other.options_.wideRun = 0;
+  other.nodes_ = 0;
+  other.nodeLimit_ = 0;
+  other.published_ = 0;
+  other.stop_ = &helper->stop;
+  other.stopped_ = false;
+  other.givenUp_ = false;
+  helper_ = helper;
+  helper->thread = std::thread([h = helper.get()] {
+    h->solver->HelperSearch(h->answer);
+    if (h->answer != SolveAnswer::kUndecided) h->mainStop.store(true, std::memory_order_relaxed);
+  });
+}
+
+// The helper's search: the wider sets, then one run without end, in the
+// search's own order. A cleared board leaves its pairs in path_.
+void clSolver::HelperSearch(SolveAnswer& answer) {
+  bool won = false;
+  const bool dead = options_.widerGroups && options_.deadlocks && WideGroupsDead();
+  if (!dead && !stopped_) {
+    givenUp_ = false;
+    runEnd_ = INT64_MAX;
+    noise_ = 0;
+    won = Search();
+  }
+  answer = won ? SolveAnswer::kWinnable : (stopped_ ? SolveAnswer::kUndecided : SolveAnswer::kUnwinnable);
+  if (budget_.progress) budget_.progress->fetch_add(nodes_ - published_, std::memory_order_relaxed);
+  published_ = nodes_;
 }
 
 std::vector<clTilePair> KeepingWinnable(const clLayout& board, const std::vector<clTilePair>& pairs,

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "game/tile.h"
@@ -40,6 +41,12 @@ struct clSolveOptions {
   bool widerGroups = true;    // once a search runs long: the same for three and four classes, at the start
   int wideRun = 5;            // ...before this run (0: before the first)
   int64_t firstRun = 1000;    // nodes of the first run; each later one has twice the one before
+  // A second search on another thread once this many runs found nothing
+  // (0: from the start): one long run that never restarts, so it can prove
+  // a loss the short runs cannot finish. Both share the lost positions and
+  // the budgets; the first exact answer ends both.
+  bool helper = true;
+  int helperRun = 3;
 };
 
 struct clSolveResult {
@@ -87,6 +94,10 @@ class clSolver {
   void Remove(int id);
   void Restore(int id);
   bool Search();
+  bool Runs();
+  void StartHelper();
+  void HelperSearch(SolveAnswer& answer);
+  bool NodesLeft();
   bool Playout();
   bool Playouts(int64_t nodes);
   bool OverBudget();
@@ -235,4 +246,16 @@ class clSolver {
   int64_t wideWork_ = 0;
   std::vector<uint64_t> lost_;  // open-addressed set of lost positions' hashes (0 = empty)
   std::size_t lostCount_ = 0;
+  // With a helper: the lost positions both searches see, in place of lost_.
+  struct SharedLost;
+  std::shared_ptr<SharedLost> shared_;
+  // With a helper, nodes are drawn from a pool both share, a few at a
+  // time, so that together they never pass the budget.
+  int64_t nodeLimit_ = 0;
+  std::atomic<int64_t>* pool_ = nullptr;
+  int64_t published_ = 0;
+  // Set when the other search has the answer.
+  const std::atomic<bool>* stop_ = nullptr;
+  struct Helper;
+  std::shared_ptr<Helper> helper_;
 };
