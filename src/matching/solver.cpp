@@ -79,7 +79,6 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
   forbidCount_.assign(kClasses, 0);
   partners_.resize(n);
   version_.assign(kClasses, 0);
-  tilesVersion_.assign(kClasses, 0);
   checks_.assign(kClasses, ClassCheck{});
   members_.resize(kClasses);
   uint64_t seed = 0x5EEDF00DULL;
@@ -231,6 +230,9 @@ void clSolver::NumberPairs() {
   waitRowReady_.assign(pairTiles_.size(), 0);
   pending_.assign(pairWords_, 0);
   seen_.assign(pairWords_, 0);
+  mark_.assign(pairTiles_.size(), 0);
+  acyclicDepths_ = static_cast<std::size_t>(left_ / 2 + 1);
+  acyclic_.assign(acyclicDepths_ * pairWords_, 0);
 }
 
 // The size of the row a place is in: the places in play joined to it by
@@ -279,7 +281,7 @@ void clSolver::Remove(int id) {
   }
   --remaining_[static_cast<std::size_t>(p.cls)];
   ++version_[static_cast<std::size_t>(p.cls)];
-  ++tilesVersion_[static_cast<std::size_t>(p.cls)];
+  groupDirty_ |= uint64_t{1} << p.cls;
   hash_ ^= keys_[static_cast<std::size_t>(id)];
   for (const Link& l : links_[static_cast<std::size_t>(id)]) {
     Place& q = places_[static_cast<std::size_t>(l.place)];
@@ -296,7 +298,7 @@ void clSolver::Restore(int id) {
   }
   ++remaining_[static_cast<std::size_t>(p.cls)];
   ++version_[static_cast<std::size_t>(p.cls)];
-  ++tilesVersion_[static_cast<std::size_t>(p.cls)];
+  groupDirty_ |= uint64_t{1} << p.cls;
   hash_ ^= keys_[static_cast<std::size_t>(id)];
   for (const Link& l : links_[static_cast<std::size_t>(id)]) {
     Place& q = places_[static_cast<std::size_t>(l.place)];
@@ -493,7 +495,7 @@ bool clSolver::Deadlocked(bool probe) {
 void clSolver::FindGroups() {
   groups_.clear();
   groupsOf_.assign(kClasses, {});
-  groupSeen_.assign(kClasses, UINT32_MAX);
+  groupDirty_ = 0;
   if (!options_.classPairs) return;
   const auto small = [this](int c) {
     const std::size_t n = members_[static_cast<std::size_t>(c)].size();
@@ -527,6 +529,7 @@ void clSolver::FindGroups() {
       }
       groupsOf_[static_cast<std::size_t>(c)].push_back(static_cast<int>(groups_.size()));
       groupsOf_[static_cast<std::size_t>(d)].push_back(static_cast<int>(groups_.size()));
+      groupDirty_ |= (uint64_t{1} << c) | (uint64_t{1} << d);
       groups_.push_back(g);
     }
   }
@@ -568,14 +571,16 @@ bool clSolver::GroupClears(Group& g, uint8_t state) {
 // The groups of every class whose tiles changed since they last cleared
 // (pairs ruled out play no part here).
 bool clSolver::GroupsDead() {
-  for (int c = 0; c < kClasses; ++c) {
+  for (uint64_t dirty = groupDirty_; dirty != 0; dirty &= dirty - 1) {
+    const int c = __builtin_ctzll(dirty);
     const auto at = static_cast<std::size_t>(c);
-    if (groupsOf_[at].empty() || groupSeen_[at] == tilesVersion_[at]) continue;
     for (int id : groupsOf_[at]) {
       Group& g = groups_[static_cast<std::size_t>(id)];
-      if (!GroupClears(g, GroupState(g))) return true;
+      const uint8_t state = GroupState(g);
+      const uint8_t known = g.known[state];
+      if (known == 2 || (known == 0 && !GroupClears(g, state))) return true;
     }
-    groupSeen_[at] = tilesVersion_[at];
+    groupDirty_ &= ~(uint64_t{1} << c);
   }
   return false;
 }
@@ -832,29 +837,67 @@ int clSolver::PairId(int a, int b) const {
 // cycle. Pairs that wait for none of those left are taken away until none
 // is left, or a cycle is all that remains.
 bool clSolver::Waiting() {
-  open_.clear();
-  for (int id : must_) {
-    open_.push_back(id);
-    pending_[static_cast<std::size_t>(id) / 64] |= uint64_t{1} << (id % 64);
+  for (int id : must_) pending_[static_cast<std::size_t>(id) / 64] |= uint64_t{1} << (id % 64);
+  // The waits between pairs never change, so a set of pairs found free of
+  // cycles stays so, and so does every part of it. The last such set found
+  // at each depth is kept: a node's set is mostly its parent's. A new
+  // cycle runs through a pair outside the set kept, so the walk starts
+  // only from those.
+  const std::size_t depth = std::min(path_.size(), acyclicDepths_ - 1);
+  const auto outside = [this](std::size_t d, std::vector<int>& out) {
+    const uint64_t* known = &acyclic_[d * pairWords_];
+    out.clear();
+    for (int id : must_) {
+      if (!((known[static_cast<std::size_t>(id) / 64] >> (id % 64)) & 1U)) out.push_back(id);
+    }
+  };
+  outside(depth, roots_);
+  if (!roots_.empty() && depth > 0) {
+    outside(depth - 1, open_);
+    if (open_.size() < roots_.size()) roots_.swap(open_);
   }
-  for (bool changed = true; changed && !open_.empty();) {
-    changed = false;
-    for (std::size_t k = 0; k < open_.size();) {
-      const uint64_t* row = WaitRow(open_[k]);
-      bool waits = false;
-      for (std::size_t w = 0; w < pairWords_ && !waits; ++w) waits = (row[w] & pending_[w]) != 0;
-      if (waits) {
-        ++k;
+  if (roots_.empty()) {
+    for (int id : must_) pending_[static_cast<std::size_t>(id) / 64] = 0;
+    return false;
+  }
+  // Depth first along the waits, each pair entered once: a pair reached
+  // again while still on the way is a cycle.
+  bool cycle = false;
+  const auto enter = [this](int id) {
+    mark_[static_cast<std::size_t>(id)] = 1;
+    trail_.push_back({id, 0, WaitRow(id)[0] & pending_[0]});
+  };
+  for (std::size_t r = 0; r < roots_.size() && !cycle; ++r) {
+    if (mark_[static_cast<std::size_t>(roots_[r])] != 0) continue;
+    enter(roots_[r]);
+    while (!trail_.empty()) {
+      Step& step = trail_.back();
+      if (step.bits == 0) {
+        if (++step.word < pairWords_) {
+          step.bits = WaitRow(step.id)[step.word] & pending_[step.word];
+          continue;
+        }
+        mark_[static_cast<std::size_t>(step.id)] = 2;
+        trail_.pop_back();
         continue;
       }
-      pending_[static_cast<std::size_t>(open_[k]) / 64] &= ~(uint64_t{1} << (open_[k] % 64));
-      open_[k] = open_.back();
-      open_.pop_back();
-      changed = true;
+      const int next = static_cast<int>(step.word * 64) + __builtin_ctzll(step.bits);
+      step.bits &= step.bits - 1;
+      const uint8_t m = mark_[static_cast<std::size_t>(next)];
+      if (m == 1) {
+        cycle = true;
+        break;
+      }
+      if (m == 0) enter(next);
     }
+    trail_.clear();
   }
-  for (int id : open_) pending_[static_cast<std::size_t>(id) / 64] = 0;
-  return !open_.empty();
+  if (!cycle) std::copy(pending_.begin(), pending_.end(), acyclic_.begin() + static_cast<std::ptrdiff_t>(depth * pairWords_));
+  for (int id : must_) {
+    pending_[static_cast<std::size_t>(id) / 64] = 0;
+    mark_[static_cast<std::size_t>(id)] = 0;
+  }
+  return cycle;
 }
 
 // The last four of a class, and the two not in the pair lie one on the
@@ -939,6 +982,16 @@ void clSolver::Moves() {
   }
 }
 
+// Brings the slot a child's hash looks at into the cache while its
+// siblings are still being made.
+void clSolver::PrefetchLost(uint64_t hash) const {
+  if (shared_) {
+    __builtin_prefetch(&shared_->slots[hash & shared_->mask]);
+  } else if (!lost_.empty()) {
+    __builtin_prefetch(&lost_[hash & (lost_.size() - 1)]);
+  }
+}
+
 bool clSolver::Lost(uint64_t hash) const {
   if (shared_) {
     for (std::size_t k = 0, i = hash & shared_->mask; k < kProbe; ++k, i = (i + 1) & shared_->mask) {
@@ -1006,6 +1059,11 @@ bool clSolver::Search() {
     Moves();
     const std::size_t end = moves_.size();
     const std::size_t forbidFrom = forbid_.size();
+    if (options_.transpositions) {
+      for (std::size_t k = begin; k < end; ++k) {
+        PrefetchLost(hash_ ^ keys_[static_cast<std::size_t>(moves_[k].a)] ^ keys_[static_cast<std::size_t>(moves_[k].b)]);
+      }
+    }
     for (std::size_t k = begin; k < end; ++k) {
       const clTilePair m = moves_[k];
       Take(m.a, m.b);

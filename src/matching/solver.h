@@ -174,6 +174,7 @@ class clSolver {
   void Allow();
   bool Forbidden(int a, int b) const;
   bool Lost(uint64_t hash) const;
+  void PrefetchLost(uint64_t hash) const;
   void MarkLost(uint64_t hash);
 
   clSolveOptions options_;
@@ -229,15 +230,26 @@ class clSolver {
   std::vector<uint64_t> waitRows_;
   std::vector<char> waitRowReady_;
   std::vector<uint64_t> pending_;
-  std::vector<int> open_;  // Waiting()'s pairs still waiting
+  std::vector<int> open_;  // Loops()'s pairs to follow
+  // Waiting()'s walk: per pair 0 not seen, 1 on the way, 2 done; the way.
+  std::vector<uint8_t> mark_;
+  struct Step {
+    int id;
+    std::size_t word;
+    uint64_t bits;
+  };
+  std::vector<Step> trail_;
+  std::vector<int> roots_;
+  // Per depth of path_, a set of pairs known free of waiting cycles.
+  std::vector<uint64_t> acyclic_;
+  std::size_t acyclicDepths_ = 1;
   // Per class: a count bumped whenever its tiles or ruled-out pairs change,
   // and what CheckClass found at some count.
   std::vector<uint32_t> version_;
   std::vector<ClassCheck> checks_;
   std::vector<Group> groups_;
   std::vector<std::vector<int>> groupsOf_;  // per class: its groups
-  std::vector<uint32_t> groupSeen_;         // per class: its tiles' version when its groups last cleared
-  std::vector<uint32_t> tilesVersion_;      // per class: a count bumped whenever its tiles change
+  uint64_t groupDirty_ = 0;                 // classes whose tiles changed since their groups last cleared
   std::vector<uint32_t> inPlayMask_;        // per class: its first 32 members in play, by bit
   // WideClears()'s answers by set of tiles left, valid where seen == stamp.
   std::vector<uint32_t> wideSeen_;
