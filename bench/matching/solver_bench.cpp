@@ -144,6 +144,8 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--nodes" && i + 1 < argc) {
       settings.nodes = std::max(1LL, std::atoll(argv[++i]));
+    } else if (arg == "--helper-run" && i + 1 < argc) {
+      settings.options.helperRun = std::atoi(argv[++i]);
     } else if (arg == "--alone") {
       settings.options.helper = false;
     } else if (arg == "--dfs") {

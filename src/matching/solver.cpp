@@ -64,6 +64,10 @@ struct clSolver::Helper {
   std::atomic<bool> stop{false};      // the first search has its answer
   std::atomic<bool> mainStop{false};  // the helper has its answer
   std::atomic<int64_t> pool{0};       // nodes neither has drawn yet
+  // Made by the helper (its first work, off the first search's thread) and
+  // taken up by the first search once ready.
+  std::shared_ptr<SharedLost> table;
+  std::atomic<bool> tableReady{false};
   SolveAnswer answer = SolveAnswer::kUndecided;  // read after the join
   std::thread thread;
 };
@@ -355,8 +359,21 @@ bool clSolver::OverBudget() {
     if (budget_.cancel && budget_.cancel->load(std::memory_order_relaxed)) return stopped_ = true;
     if (stop_ && stop_->load(std::memory_order_relaxed)) return stopped_ = true;
     if (deadline_ > 0 && NowMs() >= deadline_) return stopped_ = true;
+    if (helper_ && !shared_ && helper_->tableReady.load(std::memory_order_acquire)) ShareLost(helper_->table);
   }
   return false;
+}
+
+// From now on the lost positions go to the table both searches see, with
+// those found so far.
+void clSolver::ShareLost(std::shared_ptr<SharedLost> table) {
+  std::vector<uint64_t> mine;
+  mine.swap(lost_);
+  lostCount_ = 0;
+  shared_ = std::move(table);
+  for (uint64_t h : mine) {
+    if (h != 0) MarkLost(h);
+  }
 }
 
 // Whether another node may be searched; with a helper, more are drawn from
@@ -1225,15 +1242,6 @@ bool clSolver::Runs() {
 // solver searches on another thread.
 void clSolver::StartHelper() {
   auto helper = std::make_shared<Helper>();
-  if (options_.transpositions) {
-    shared_ = std::make_shared<SharedLost>(kMaxLostSlots);
-    std::vector<uint64_t> mine;
-    mine.swap(lost_);
-    lostCount_ = 0;
-    for (uint64_t h : mine) {
-      if (h != 0) MarkLost(h);
-    }
-  }
   helper->pool.store(std::max<int64_t>(0, nodeLimit_ - nodes_), std::memory_order_relaxed);
   nodeLimit_ = nodes_;
   pool_ = &helper->pool;
@@ -1255,6 +1263,11 @@ void clSolver::StartHelper() {
   other.givenUp_ = false;
   helper_ = helper;
   helper->thread = std::thread([h = helper.get()] {
+    if (h->solver->options_.transpositions) {
+      h->solver->ShareLost(std::make_shared<SharedLost>(kMaxLostSlots));
+      h->table = h->solver->shared_;
+      h->tableReady.store(true, std::memory_order_release);
+    }
     h->solver->HelperSearch(h->answer);
     if (h->answer != SolveAnswer::kUndecided) h->mainStop.store(true, std::memory_order_relaxed);
   });

@@ -46,7 +46,7 @@ struct clSolveOptions {
   // a loss the short runs cannot finish. Both share the lost positions and
   // the budgets; the first exact answer ends both.
   bool helper = true;
-  int helperRun = 3;
+  int helperRun = 5;
 };
 
 struct clSolveResult {
@@ -261,6 +261,7 @@ class clSolver {
   // With a helper: the lost positions both searches see, in place of lost_.
   struct SharedLost;
   std::shared_ptr<SharedLost> shared_;
+  void ShareLost(std::shared_ptr<SharedLost> table);
   // With a helper, nodes are drawn from a pool both share, a few at a
   // time, so that together they never pass the budget.
   int64_t nodeLimit_ = 0;
