@@ -939,10 +939,23 @@ bool clSolver::NeverTogether(int a, int b) const {
 // (stacks are the hard part of a board), and the size of the rows it is in
 // (a long row opens only from its ends).
 int clSolver::Score(const clTilePair& move) {
-  const int before = totalFree_ - 2;
-  Take(move.a, move.b);
-  const int freed = totalFree_ - before;
-  PutBack(move.a, move.b);
+  // Counted on the neighbours' counts alone, put back after: taking tiles
+  // only frees others, so each neighbour turns free at most once.
+  int freed = 0;
+  for (int id : {move.a, move.b}) {
+    for (const Link& l : links_[static_cast<std::size_t>(id)]) {
+      Place& q = places_[static_cast<std::size_t>(l.place)];
+      const bool was = FreeNow(q);
+      --(l.side == kUp ? q.up : l.side == kLeft ? q.left : q.right);
+      if (!was && FreeNow(q)) ++freed;
+    }
+  }
+  for (int id : {move.a, move.b}) {
+    for (const Link& l : links_[static_cast<std::size_t>(id)]) {
+      Place& q = places_[static_cast<std::size_t>(l.place)];
+      ++(l.side == kUp ? q.up : l.side == kLeft ? q.left : q.right);
+    }
+  }
   const Place& x = places_[static_cast<std::size_t>(move.a)];
   const Place& y = places_[static_cast<std::size_t>(move.b)];
   return freed * kFreedWeight + (x.under + y.under) * kUnderWeight + (x.row + y.row) * kRowWeight;
