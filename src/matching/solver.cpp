@@ -54,8 +54,9 @@ int64_t NowMs() {
 // slot holds a whole hash or nothing; one overwritten by the other thread
 // is only a position searched again).
 struct clSolver::SharedLost {
-  explicit SharedLost(std::size_t n) : slots(new std::atomic<uint64_t>[n]()), mask(n - 1) {}
-  std::unique_ptr<std::atomic<uint64_t>[]> slots;
+  explicit SharedLost(std::size_t n) : slots(n, 0), mask(n - 1) {}
+  std::atomic_ref<uint64_t> Slot(std::size_t i) { return std::atomic_ref<uint64_t>(slots[i]); }
+  std::vector<uint64_t, clHugePageAllocator<uint64_t>> slots;
   std::size_t mask;
 };
 
@@ -367,7 +368,7 @@ bool clSolver::OverBudget() {
 // From now on the lost positions go to the table both searches see, with
 // those found so far.
 void clSolver::ShareLost(std::shared_ptr<SharedLost> table) {
-  std::vector<uint64_t> mine;
+  decltype(lost_) mine;
   mine.swap(lost_);
   lostCount_ = 0;
   shared_ = std::move(table);
@@ -1025,7 +1026,7 @@ void clSolver::PrefetchLost(uint64_t hash) const {
 bool clSolver::Lost(uint64_t hash) const {
   if (shared_) {
     for (std::size_t k = 0, i = hash & shared_->mask; k < kProbe; ++k, i = (i + 1) & shared_->mask) {
-      const uint64_t h = shared_->slots[i].load(std::memory_order_relaxed);
+      const uint64_t h = shared_->Slot(i).load(std::memory_order_relaxed);
       if (h == hash) return true;
       if (h == 0) return false;
     }
@@ -1044,18 +1045,18 @@ void clSolver::MarkLost(uint64_t hash) {
   if (shared_) {
     const std::size_t home = hash & shared_->mask;
     for (std::size_t k = 0, i = home; k < kProbe; ++k, i = (i + 1) & shared_->mask) {
-      const uint64_t h = shared_->slots[i].load(std::memory_order_relaxed);
+      const uint64_t h = shared_->Slot(i).load(std::memory_order_relaxed);
       if (h == hash) return;
       if (h == 0) {
-        shared_->slots[i].store(hash, std::memory_order_relaxed);
+        shared_->Slot(i).store(hash, std::memory_order_relaxed);
         return;
       }
     }
-    shared_->slots[(home + (hash >> 40) % kProbe) & shared_->mask].store(hash, std::memory_order_relaxed);
+    shared_->Slot((home + (hash >> 40) % kProbe) & shared_->mask).store(hash, std::memory_order_relaxed);
     return;
   }
   if ((lostCount_ + 1) * 2 > lost_.size() && lost_.size() < kMaxLostSlots) {
-    std::vector<uint64_t> old(lost_.size() * 2, 0);
+    decltype(lost_) old(lost_.size() * 2, 0);
     old.swap(lost_);
     lostCount_ = 0;
     for (uint64_t h : old) {

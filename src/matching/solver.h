@@ -11,6 +11,7 @@
 
 #include "game/tile.h"
 #include "matching/layout.h"
+#include "matching/solvertable.h"
 
 enum class SolveAnswer { kWinnable, kUnwinnable, kUndecided };
 
@@ -256,7 +257,7 @@ class clSolver {
   std::vector<uint8_t> wideClears_;
   uint32_t wideStamp_ = 0;
   int64_t wideWork_ = 0;
-  std::vector<uint64_t> lost_;  // open-addressed set of lost positions' hashes (0 = empty)
+  std::vector<uint64_t, clHugePageAllocator<uint64_t>> lost_;  // open-addressed set of lost positions' hashes (0 = empty)
   std::size_t lostCount_ = 0;
   // With a helper: the lost positions both searches see, in place of lost_.
   struct SharedLost;
