@@ -545,26 +545,24 @@ void clSolver::FindGroups() {
           Relate(u, t, static_cast<uint8_t>(1U << j), g.above[k], g.left[k], g.right[k]);
         }
       }
-      groupsOf_[static_cast<std::size_t>(c)].push_back(static_cast<int>(groups_.size()));
-      groupsOf_[static_cast<std::size_t>(d)].push_back(static_cast<int>(groups_.size()));
+      const int id = static_cast<int>(groups_.size());
+      groupsOf_[static_cast<std::size_t>(c)].push_back({id, d, 0, 4});
+      groupsOf_[static_cast<std::size_t>(d)].push_back({id, c, 4, 0});
       groupDirty_ |= (uint64_t{1} << c) | (uint64_t{1} << d);
       groups_.push_back(g);
     }
   }
-}
-
-uint8_t clSolver::GroupState(const Group& g) const {
-  return static_cast<uint8_t>(inPlayMask_[static_cast<std::size_t>(g.cls[0])] |
-                              (inPlayMask_[static_cast<std::size_t>(g.cls[1])] << 4));
+  groupKnown_.assign(groups_.size() * 256, 0);
 }
 
 // Whether the group's tiles left (`state`) can pair up, every other tile
 // leaving whenever it likes: a tile can go once none of the group's tiles
 // left lies on it and one side of it holds none of them. Any clearing of
 // the board does this too, so a group that cannot is a dead end.
-bool clSolver::GroupClears(Group& g, uint8_t state) {
+bool clSolver::GroupClears(int id, uint8_t state) {
   if (state == 0) return true;
-  uint8_t& known = g.known[state];
+  const Group& g = groups_[static_cast<std::size_t>(id)];
+  uint8_t& known = groupKnown_[static_cast<std::size_t>(id) * 256 + state];
   if (known != 0) return known == 1;
   unsigned free = 0;
   for (int k = 0; k < 8; ++k) {
@@ -577,7 +575,7 @@ bool clSolver::GroupClears(Group& g, uint8_t state) {
     for (int a = 0; a < 4 && !clears; ++a) {
       for (int b = a + 1; b < 4 && !clears; ++b) {
         if (((mine >> a) & 1U) && ((mine >> b) & 1U)) {
-          clears = GroupClears(g, static_cast<uint8_t>(state & ~((1U << (4 * h + a)) | (1U << (4 * h + b)))));
+          clears = GroupClears(id, static_cast<uint8_t>(state & ~((1U << (4 * h + a)) | (1U << (4 * h + b)))));
         }
       }
     }
@@ -592,11 +590,11 @@ bool clSolver::GroupsDead() {
   for (uint64_t dirty = groupDirty_; dirty != 0; dirty &= dirty - 1) {
     const int c = __builtin_ctzll(dirty);
     const auto at = static_cast<std::size_t>(c);
-    for (int id : groupsOf_[at]) {
-      Group& g = groups_[static_cast<std::size_t>(id)];
-      const uint8_t state = GroupState(g);
-      const uint8_t known = g.known[state];
-      if (known == 2 || (known == 0 && !GroupClears(g, state))) return true;
+    const uint32_t mine = inPlayMask_[at] & 15U;
+    for (const GroupRef& ref : groupsOf_[at]) {
+      const auto state = static_cast<uint8_t>((mine << ref.mineShift) | ((inPlayMask_[static_cast<std::size_t>(ref.other)] & 15U) << ref.otherShift));
+      const uint8_t known = groupKnown_[static_cast<std::size_t>(ref.id) * 256 + state];
+      if (known == 2 || (known == 0 && !GroupClears(ref.id, state))) return true;
     }
     groupDirty_ &= ~(uint64_t{1} << c);
   }
@@ -1233,7 +1231,7 @@ bool clSolver::Runs() {
   noiseState_ = 0x0DDBA11ULL;
   for (int run = 0;; ++run) {
     if (run == options_.helperRun && options_.helper && options_.restarts && !helper_) StartHelper();
-    if (run == options_.wideRun && !helper_ && options_.widerGroups && options_.deadlocks &&
+    if (run == options_.wideRun && options_.widerGroups && options_.deadlocks &&
         (WideGroupsDead() || stopped_)) {
       return false;
     }
@@ -1265,10 +1263,9 @@ void clSolver::StartHelper() {
   other.options_.restarts = false;
   other.options_.playouts = false;
   other.options_.helper = false;
-  // The sets of three and four classes are checked by the helper first,
-  // unless this search already did.
-  other.options_.widerGroups = options_.widerGroups && options_.helperRun <= options_.wideRun;
-  other.options_.wideRun = 0;
+  // The sets of three and four classes are this search's to check: the
+  // helper's run is the one that proves long losses.
+  other.options_.widerGroups = false;
   other.nodes_ = 0;
   other.nodeLimit_ = 0;
   other.published_ = 0;
@@ -1287,17 +1284,13 @@ void clSolver::StartHelper() {
   });
 }
 
-// The helper's search: the wider sets, then one run without end, in the
-// search's own order. A cleared board leaves its pairs in path_.
+// The helper's search: one run without end, in the search's own order. A
+// cleared board leaves its pairs in path_.
 void clSolver::HelperSearch(SolveAnswer& answer) {
-  bool won = false;
-  const bool dead = options_.widerGroups && options_.deadlocks && WideGroupsDead();
-  if (!dead && !stopped_) {
-    givenUp_ = false;
-    runEnd_ = INT64_MAX;
-    noise_ = 0;
-    won = Search();
-  }
+  givenUp_ = false;
+  runEnd_ = INT64_MAX;
+  noise_ = 0;
+  const bool won = Search();
   answer = won ? SolveAnswer::kWinnable : (stopped_ ? SolveAnswer::kUndecided : SolveAnswer::kUnwinnable);
   if (budget_.progress) budget_.progress->fetch_add(nodes_ - published_, std::memory_order_relaxed);
   published_ = nodes_;

@@ -130,11 +130,16 @@ class clSolver {
   struct Group {
     int cls[2];
     uint8_t above[8], left[8], right[8];  // per tile: the group's tiles that must go first
-    uint8_t known[256];  // per set of tiles left: 0 unknown, 1 clears, 2 never
+  };
+  // A group as seen from one of its classes: the other class, and where
+  // each class's tiles sit in the group's set of tiles.
+  struct GroupRef {
+    int id;
+    int other;
+    uint8_t mineShift, otherShift;
   };
   void FindGroups();
-  uint8_t GroupState(const Group& g) const;
-  bool GroupClears(Group& g, uint8_t state);
+  bool GroupClears(int id, uint8_t state);
   bool GroupsDead();
   // Three or four classes, tiles numbered as in a Group.
   struct Wide {
@@ -249,7 +254,8 @@ class clSolver {
   std::vector<uint32_t> version_;
   std::vector<ClassCheck> checks_;
   std::vector<Group> groups_;
-  std::vector<std::vector<int>> groupsOf_;  // per class: its groups
+  std::vector<uint8_t> groupKnown_;  // per group, per set of tiles left: 0 unknown, 1 clears, 2 never
+  std::vector<std::vector<GroupRef>> groupsOf_;  // per class: its groups
   uint64_t groupDirty_ = 0;                 // classes whose tiles changed since their groups last cleared
   std::vector<uint32_t> inPlayMask_;        // per class: its first 32 members in play, by bit
   // WideClears()'s answers by set of tiles left, valid where seen == stamp.
