@@ -33,6 +33,9 @@ constexpr std::size_t kMaxPairs = std::size_t{1} << 13;
 // Ways of pairing up are tried only with this many classes of four or fewer
 // left open: late in a game, where trying them is cheap and cuts most.
 constexpr int kProbeClasses = 4;
+// Nodes two searches get through in a millisecond at most (about 1,000
+// here): the shared table is sized for what the budget allows.
+constexpr int64_t kNodesPerMs = 2000;
 // WideClears() looks at this many sets of tiles for one node.
 constexpr int64_t kWideWork = 16;
 
@@ -1196,7 +1199,7 @@ clSolveResult clSolver::Solve(const clSolveBudget& budget) {
     for (auto it = path_.rbegin(); it != path_.rend(); ++it) PutBack(it->a, it->b);
   }
   if (helper_) {
-    helper_->stop.store(true, std::memory_order_relaxed);
+    if (options_.firstSearch) helper_->stop.store(true, std::memory_order_relaxed);
     helper_->thread.join();
     const clSolver& other = *helper_->solver;
     if (result.answer == SolveAnswer::kUndecided && helper_->answer != SolveAnswer::kUndecided) {
@@ -1230,7 +1233,10 @@ bool clSolver::Runs() {
   int64_t length = std::max<int64_t>(1, options_.firstRun);
   noiseState_ = 0x0DDBA11ULL;
   for (int run = 0;; ++run) {
-    if (run == options_.helperRun && options_.helper && options_.restarts && !helper_) StartHelper();
+    if (run == options_.helperRun && options_.helper && options_.restarts && !helper_) {
+      StartHelper();
+      if (!options_.firstSearch) return stopped_ = true, false;  // the helper's answer is the one
+    }
     if (run == options_.wideRun && options_.widerGroups && options_.deadlocks &&
         (WideGroupsDead() || stopped_)) {
       return false;
@@ -1272,10 +1278,17 @@ void clSolver::StartHelper() {
   other.stop_ = &helper->stop;
   other.stopped_ = false;
   other.givenUp_ = false;
+  // Room for about as many lost positions as nodes the budget leaves (no
+  // more than a small board has positions), half filled.
+  int64_t room = helper->pool.load(std::memory_order_relaxed);
+  if (deadline_ > 0) room = std::min(room, std::max<int64_t>(0, deadline_ - NowMs()) * kNodesPerMs);
+  if (left_ < 40) room = std::min(room, int64_t{1} << left_);
+  std::size_t slots = kFirstLostSlots;
+  while (slots < kMaxLostSlots && static_cast<int64_t>(slots) < 2 * room) slots *= 2;
   helper_ = helper;
-  helper->thread = std::thread([h = helper.get()] {
+  helper->thread = std::thread([h = helper.get(), slots] {
     if (h->solver->options_.transpositions) {
-      h->solver->ShareLost(std::make_shared<SharedLost>(kMaxLostSlots));
+      h->solver->ShareLost(std::make_shared<SharedLost>(slots));
       h->table = h->solver->shared_;
       h->tableReady.store(true, std::memory_order_release);
     }

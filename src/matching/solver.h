@@ -48,6 +48,7 @@ struct clSolveOptions {
   // the budgets; the first exact answer ends both.
   bool helper = true;
   int helperRun = 5;
+  bool firstSearch = true;  // off: once the helper starts, its answer alone counts (tests)
 };
 
 struct clSolveResult {
