@@ -1091,6 +1091,9 @@ bool clSolver::Search() {
     Moves();
     const std::size_t end = moves_.size();
     const std::size_t forbidFrom = forbid_.size();
+    // Each pair put back leaves the board as its class pairs were just
+    // checked on: they need no new look.
+    const uint64_t groupsChecked = groupDirty_;
     if (options_.transpositions) {
       for (std::size_t k = begin; k < end; ++k) {
         PrefetchLost(hash_ ^ keys_[static_cast<std::size_t>(moves_[k].a)] ^ keys_[static_cast<std::size_t>(moves_[k].b)]);
@@ -1103,6 +1106,7 @@ bool clSolver::Search() {
       if (Search()) return true;
       path_.pop_back();
       PutBack(m.a, m.b);
+      groupDirty_ = groupsChecked;
       if (stopped_ || givenUp_) break;
       // A clearing that joins these two could take them first, and that
       // was just searched: the pairs after it need not join them again.
