@@ -1086,7 +1086,11 @@ bool clSolver::Search() {
   const std::size_t forcedFrom = path_.size();
   if (options_.forcedTakes) TakeForced();
   if (left_ == 0) return true;
-  if (!(options_.deadlocks && Deadlocked())) {
+  // The position after the forced pairs is known too: reached from
+  // another position before its own forced pairs, it is the same.
+  const uint64_t forced = hash_;
+  const bool known = forced != entry && options_.transpositions && Lost(forced);
+  if (!known && !(options_.deadlocks && Deadlocked())) {
     const std::size_t begin = moves_.size();
     Moves();
     const std::size_t end = moves_.size();
@@ -1127,7 +1131,10 @@ bool clSolver::Search() {
   // pairs ruled out need no place in the hash: each was ruled out because
   // the position that took it first is lost, so a position below that
   // could only be cleared by taking it is lost too, reached from anywhere.
-  if (!stopped_ && !givenUp_ && options_.transpositions) MarkLost(entry);
+  if (!stopped_ && !givenUp_ && options_.transpositions) {
+    MarkLost(entry);
+    if (forced != entry) MarkLost(forced);
+  }
   return false;
 }
 
