@@ -1025,6 +1025,8 @@ void clSolver::PrefetchLost(uint64_t hash) const {
 }
 
 bool clSolver::Lost(uint64_t hash) const {
+  // 0 marks an empty slot; it is also the hash of the cleared board.
+  if (hash == 0) return false;
   if (shared_) {
     for (std::size_t k = 0, i = hash & shared_->mask; k < kProbe; ++k, i = (i + 1) & shared_->mask) {
       const uint64_t h = shared_->Slot(i).load(std::memory_order_relaxed);
@@ -1043,6 +1045,7 @@ bool clSolver::Lost(uint64_t hash) const {
 }
 
 void clSolver::MarkLost(uint64_t hash) {
+  if (hash == 0) return;
   if (shared_) {
     const std::size_t home = hash & shared_->mask;
     for (std::size_t k = 0, i = home; k < kProbe; ++k, i = (i + 1) & shared_->mask) {
@@ -1105,13 +1108,17 @@ bool clSolver::Search() {
     }
     for (std::size_t k = begin; k < end; ++k) {
       const clTilePair m = moves_[k];
-      Take(m.a, m.b);
-      path_.push_back(m);
-      if (Search()) return true;
-      path_.pop_back();
-      PutBack(m.a, m.b);
-      groupDirty_ = groupsChecked;
-      if (stopped_ || givenUp_) break;
+      // A pair into a position known lost is not even taken.
+      const uint64_t child = hash_ ^ keys_[static_cast<std::size_t>(m.a)] ^ keys_[static_cast<std::size_t>(m.b)];
+      if (!options_.transpositions || !Lost(child)) {
+        Take(m.a, m.b);
+        path_.push_back(m);
+        if (Search()) return true;
+        path_.pop_back();
+        PutBack(m.a, m.b);
+        groupDirty_ = groupsChecked;
+        if (stopped_ || givenUp_) break;
+      }
       // A clearing that joins these two could take them first, and that
       // was just searched: the pairs after it need not join them again.
       if (options_.exclusions && k + 1 < end) {
