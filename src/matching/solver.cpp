@@ -1159,8 +1159,17 @@ bool clSolver::Playout() {
     if (options_.deadlocks && Deadlocked()) break;
     const std::size_t begin = moves_.size();
     Moves();
-    if (moves_.size() == begin) break;
-    const clTilePair m = moves_[begin];
+    // The best pair not known to lead into a lost position.
+    std::size_t pick = begin;
+    while (pick < moves_.size() && options_.transpositions &&
+           Lost(hash_ ^ keys_[static_cast<std::size_t>(moves_[pick].a)] ^ keys_[static_cast<std::size_t>(moves_[pick].b)])) {
+      ++pick;
+    }
+    if (pick == moves_.size()) {
+      moves_.resize(begin);
+      break;
+    }
+    const clTilePair m = moves_[pick];
     moves_.resize(begin);
     Take(m.a, m.b);
     path_.push_back(m);
