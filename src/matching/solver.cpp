@@ -149,6 +149,8 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
       mine[static_cast<std::size_t>(k) / 64] |= uint64_t{1} << (k % 64);
     }
   }
+  savedChecks_.resize(static_cast<std::size_t>(left_ / 2 + 1) * kClasses);
+  savedVersions_.resize(static_cast<std::size_t>(left_ / 2 + 1) * kClasses);
   MeasureRows();
   MeasureSides();
   NumberPairs();
@@ -937,6 +939,21 @@ bool clSolver::NeverTogether(int a, int b) const {
   return Before(a, b) || Before(b, a) || Forbidden(a, b);
 }
 
+// The classes' checks as they stand, kept per depth of path_ (a node's
+// children all lie deeper), and put back when the board is as it was.
+// Counts and checks go back together, so a check still counts as made only
+// for the board it was made on.
+void clSolver::SaveChecks(std::size_t depth) {
+  std::copy(checks_.begin(), checks_.end(), savedChecks_.begin() + static_cast<std::ptrdiff_t>(depth * kClasses));
+  std::copy(version_.begin(), version_.end(), savedVersions_.begin() + static_cast<std::ptrdiff_t>(depth * kClasses));
+}
+
+void clSolver::RestoreChecks(std::size_t depth) {
+  const auto from = static_cast<std::ptrdiff_t>(depth * kClasses);
+  std::copy(savedChecks_.begin() + from, savedChecks_.begin() + from + kClasses, checks_.begin());
+  std::copy(savedVersions_.begin() + from, savedVersions_.begin() + from + kClasses, version_.begin());
+}
+
 // Tiles that become free when the pair goes, the tiles lying under it
 // (stacks are the hard part of a board), and the size of the rows it is in
 // (a long row opens only from its ends).
@@ -1098,9 +1115,11 @@ bool clSolver::Search() {
     Moves();
     const std::size_t end = moves_.size();
     const std::size_t forbidFrom = forbid_.size();
-    // Each pair put back leaves the board as its class pairs were just
-    // checked on: they need no new look.
+    // Each pair put back leaves the board as its classes and class pairs
+    // were just checked on: they need no new look.
     const uint64_t groupsChecked = groupDirty_;
+    const std::size_t depth = path_.size();
+    if (options_.deadlocks) SaveChecks(depth);
     if (options_.transpositions) {
       for (std::size_t k = begin; k < end; ++k) {
         PrefetchLost(hash_ ^ keys_[static_cast<std::size_t>(moves_[k].a)] ^ keys_[static_cast<std::size_t>(moves_[k].b)]);
@@ -1117,13 +1136,17 @@ bool clSolver::Search() {
         path_.pop_back();
         PutBack(m.a, m.b);
         groupDirty_ = groupsChecked;
+        if (options_.deadlocks) RestoreChecks(depth);
         if (stopped_ || givenUp_) break;
       }
       // A clearing that joins these two could take them first, and that
       // was just searched: the pairs after it need not join them again.
       if (options_.exclusions && k + 1 < end) {
         Forbid(m);
-        if (options_.deadlocks && Deadlocked(false)) break;
+        if (options_.deadlocks) {
+          if (Deadlocked(false)) break;
+          SaveChecks(depth);
+        }
       }
     }
     while (forbid_.size() > forbidFrom) Allow();

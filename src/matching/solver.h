@@ -113,6 +113,8 @@ class clSolver {
     int way[3][2];
   };
   void CheckClass(int cls, ClassCheck& out) const;
+  void SaveChecks(std::size_t depth);
+  void RestoreChecks(std::size_t depth);
   bool Deadlocked(bool probe = true);  // probe: try the ways of classes of four too
   bool Waiting();
   bool Probe();
@@ -254,6 +256,8 @@ class clSolver {
   // and what CheckClass found at some count.
   std::vector<uint32_t> version_;
   std::vector<ClassCheck> checks_;
+  std::vector<ClassCheck> savedChecks_;  // per depth of path_, as SaveChecks left them
+  std::vector<uint32_t> savedVersions_;
   std::vector<Group> groups_;
   std::vector<uint8_t> groupKnown_;  // per group, per set of tiles left: 0 unknown, 1 clears, 2 never
   std::vector<std::vector<GroupRef>> groupsOf_;  // per class: its groups
