@@ -8,6 +8,8 @@
 //   solver_bench --games N,N,... [--ms MS] [LAYOUT-FILE...]   (those deals, one line each)
 //   --nodes N: each deal gets N nodes and no time limit (figures that do
 //   not depend on the machine's load; "within 1 s" then means "decided")
+//   --alone: no helper search on a second thread; --helper-run N: the
+//   helper starts after N runs; --dfs: one run, no restarts, no playouts
 //
 // Measured on a Release build, game numbers 1 to 1,000, on a shared 2-core
 // machine (other builds running, so times are on the slow side):
@@ -41,6 +43,30 @@
 //           two, three or four classes prove none of them lost at the start.
 //   by nodes alone: decided 98.5% within 500,000 nodes, 96.8% within
 //           100,000.
+// A helper search on the second core once five runs found nothing (one
+// run that never restarts, sharing the lost positions and the node
+// budget), tables of lost positions on huge pages, the waiting check
+// walking each pair once from the pairs new since a set known free of
+// cycles, class checks kept per depth, the position after forced pairs
+// stored too, pairs into known lost positions not taken; load average 1.3
+// to 2.8 throughout (other builds on both cores, so the helper often had
+// no core of its own):
+//   now:    Standard median 1.6 to 2.0 ms, within 100 ms 96.4 to 96.9%,
+//           within 1 s 98.5 to 98.9%, winnable 96.0 to 96.2%, median 1,035
+//           nodes; Metropolis median 3.4 to 5.0 ms, 100%, 100%, 100%, 238
+//           nodes
+//   undecided within 1 s (11 to 14): 259 274 354 392 405 462 490 551 571
+//           830 always; 522, 225, 662 in most runs (won, lost, lost at
+//           0.5 to 2 s, 1.0 to 1.3 s, 0.95 to 1.2 s); 86, 134, 750 in some.
+//           187, 236 and most runs' 522 are decided now.
+//   by nodes alone (1.2 million a deal, both searches together): 98.6 to
+//           98.7%, 13 or 14 undecided.
+//   single search speed: about 1,000,000 nodes/s on a quiet core (600,000
+//           before).
+//   given 30 s (two searches, 1.6 million nodes/s together): 551 and 830
+//           proven lost in 5 to 8 s, 392, 405 and 490 in 13 to 15 s (8 to
+//           24 million nodes), 462 won in 11 s; 259, 274 and 571 still open
+//           at 37 to 53 million nodes.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
