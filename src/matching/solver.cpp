@@ -101,6 +101,7 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
     if (p.inPlay) {
       members_[static_cast<std::size_t>(p.cls)].push_back(i);
       ++remaining_[static_cast<std::size_t>(p.cls)];
+      classesLeft_ |= uint64_t{1} << p.cls;
       ++left_;
       hash_ ^= keys_[static_cast<std::size_t>(i)] = SplitMix(seed) | 1;
     } else {
@@ -279,7 +280,11 @@ void clSolver::SetFree(int id, bool free) {
   p.free = free;
   const int step = free ? 1 : -1;
   totalFree_ += step;
-  if (p.cls >= 0) freeCount_[static_cast<std::size_t>(p.cls)] += step;
+  if (p.cls >= 0) {
+    const int f = freeCount_[static_cast<std::size_t>(p.cls)] += step;
+    const uint64_t bit = uint64_t{1} << p.cls;
+    pairable_ = f >= 2 ? pairable_ | bit : pairable_ & ~bit;
+  }
 }
 
 void clSolver::Remove(int id) {
@@ -289,7 +294,7 @@ void clSolver::Remove(int id) {
   if (memberIndex_[static_cast<std::size_t>(id)] < 32) {
     inPlayMask_[static_cast<std::size_t>(p.cls)] &= ~(1U << memberIndex_[static_cast<std::size_t>(id)]);
   }
-  --remaining_[static_cast<std::size_t>(p.cls)];
+  if (--remaining_[static_cast<std::size_t>(p.cls)] == 0) classesLeft_ &= ~(uint64_t{1} << p.cls);
   ++version_[static_cast<std::size_t>(p.cls)];
   groupDirty_ |= uint64_t{1} << p.cls;
   hash_ ^= keys_[static_cast<std::size_t>(id)];
@@ -307,6 +312,7 @@ void clSolver::Restore(int id) {
     inPlayMask_[static_cast<std::size_t>(p.cls)] |= 1U << memberIndex_[static_cast<std::size_t>(id)];
   }
   ++remaining_[static_cast<std::size_t>(p.cls)];
+  classesLeft_ |= uint64_t{1} << p.cls;
   ++version_[static_cast<std::size_t>(p.cls)];
   groupDirty_ |= uint64_t{1} << p.cls;
   hash_ ^= keys_[static_cast<std::size_t>(id)];
@@ -405,9 +411,10 @@ bool clSolver::NodesLeft() {
 void clSolver::TakeForced() {
   for (bool again = true; again;) {
     again = false;
-    for (int c = 0; c < kClasses; ++c) {
+    for (uint64_t classes = pairable_; classes != 0; classes &= classes - 1) {
+      const int c = __builtin_ctzll(classes);
       const int n = remaining_[static_cast<std::size_t>(c)];
-      if (n == 0 || n % 2 != 0 || freeCount_[static_cast<std::size_t>(c)] != n) continue;
+      if (n % 2 != 0 || freeCount_[static_cast<std::size_t>(c)] != n) continue;
       ids_.clear();
       for (int i : members_[static_cast<std::size_t>(c)]) {
         if (places_[static_cast<std::size_t>(i)].inPlay) ids_.push_back(i);
@@ -496,8 +503,8 @@ void clSolver::CheckClass(int c, ClassCheck& out) const {
 bool clSolver::Deadlocked(bool probe) {
   must_.clear();
   choices_.clear();
-  for (int c = 0; c < kClasses; ++c) {
-    if (remaining_[static_cast<std::size_t>(c)] == 0) continue;
+  for (uint64_t classes = classesLeft_; classes != 0; classes &= classes - 1) {
+    const int c = __builtin_ctzll(classes);
     // A class is looked at again only when its tiles or its ruled-out
     // pairs changed.
     ClassCheck& check = checks_[static_cast<std::size_t>(c)];
@@ -990,14 +997,15 @@ void clSolver::Moves() {
   // class with the fewest pairs is taken.
   int only = -1, fewest = INT_MAX;
   if (options_.oneClass) {
-    for (int c = 0; c < kClasses; ++c) {
+    for (uint64_t classes = pairable_; classes != 0; classes &= classes - 1) {
+      const int c = __builtin_ctzll(classes);
       const int f = freeCount_[static_cast<std::size_t>(c)];
-      if (f < 2 || 2 * f <= remaining_[static_cast<std::size_t>(c)]) continue;
+      if (2 * f <= remaining_[static_cast<std::size_t>(c)]) continue;
       if (f * (f - 1) < fewest) fewest = f * (f - 1), only = c;
     }
   }
-  for (int c = only < 0 ? 0 : only; c < (only < 0 ? kClasses : only + 1); ++c) {
-    if (freeCount_[static_cast<std::size_t>(c)] < 2) continue;
+  for (uint64_t classes = only < 0 ? pairable_ : uint64_t{1} << only; classes != 0; classes &= classes - 1) {
+    const int c = __builtin_ctzll(classes);
     ids_.clear();
     for (int i : members_[static_cast<std::size_t>(c)]) {
       if (places_[static_cast<std::size_t>(i)].free) ids_.push_back(i);

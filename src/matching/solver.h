@@ -208,6 +208,8 @@ class clSolver {
   std::vector<std::vector<int>> partners_;  // per place: the places it may not be paired with
   int left_ = 0;
   int totalFree_ = 0;
+  uint64_t classesLeft_ = 0;  // classes with tiles in play, by bit
+  uint64_t pairable_ = 0;     // classes with two tiles or more free
   uint64_t hash_ = 0;
 
   // One search.
