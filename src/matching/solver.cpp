@@ -1109,8 +1109,9 @@ bool clSolver::Search() {
   if (OverBudget()) return false;
   ++nodes_;
   if (left_ == 0) return true;
+  // Whether this position is known lost was asked before it was entered
+  // (the start of a run never is: a run that proves it lost is the last).
   const uint64_t entry = hash_;
-  if (options_.transpositions && Lost(entry)) return false;
   const std::size_t forcedFrom = path_.size();
   if (options_.forcedTakes) TakeForced();
   if (left_ == 0) return true;
