@@ -1183,9 +1183,10 @@ bool clSolver::Search() {
 // board is put back unless it was cleared (then path_ holds the pairs).
 bool clSolver::Playout() {
   const std::size_t from = path_.size();
+  // Each position entered was asked whether it is known lost first (the
+  // board a playout starts from never is).
   while (left_ > 0 && !OverBudget()) {
     ++nodes_;
-    if (options_.transpositions && Lost(hash_)) break;
     if (options_.forcedTakes) TakeForced();
     if (left_ == 0) break;
     if (options_.deadlocks && Deadlocked()) break;
