@@ -5,6 +5,8 @@
 #include <climits>
 #include <memory>
 #include <numeric>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "graphics/tileface.h"
@@ -1346,15 +1348,32 @@ void clSolver::StartHelper() {
   std::size_t slots = kFirstLostSlots;
   while (slots < kMaxLostSlots && static_cast<int64_t>(slots) < 2 * room) slots *= 2;
   helper_ = helper;
-  helper->thread = std::thread([h = helper.get(), slots] {
-    if (h->solver->options_.transpositions) {
-      h->solver->ShareLost(std::make_shared<SharedLost>(slots));
-      h->table = h->solver->shared_;
-      h->tableReady.store(true, std::memory_order_release);
-    }
-    h->solver->HelperSearch(h->answer);
-    if (h->answer != SolveAnswer::kUndecided) h->mainStop.store(true, std::memory_order_relaxed);
-  });
+  try {
+    helper->thread = std::thread([h = helper.get(), slots] {
+      // Out of memory here, the helper keeps a table of its own, or gives
+      // no answer; the first search goes on either way.
+      try {
+        if (h->solver->options_.transpositions) {
+          h->solver->ShareLost(std::make_shared<SharedLost>(slots));
+          h->table = h->solver->shared_;
+          h->tableReady.store(true, std::memory_order_release);
+        }
+      } catch (const std::bad_alloc&) {
+      }
+      try {
+        h->solver->HelperSearch(h->answer);
+      } catch (const std::bad_alloc&) {
+        h->answer = SolveAnswer::kUndecided;
+      }
+      if (h->answer != SolveAnswer::kUndecided) h->mainStop.store(true, std::memory_order_relaxed);
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: this search goes on alone with every node.
+    nodeLimit_ += helper->pool.load(std::memory_order_relaxed);
+    pool_ = nullptr;
+    stop_ = nullptr;
+    helper_.reset();
+  }
 }
 
 // The helper's search: one run without end, in the search's own order. A
