@@ -49,24 +49,26 @@
 // walking each pair once from the pairs new since a set known free of
 // cycles, class checks kept per depth, the position after forced pairs
 // stored too, pairs into known lost positions not taken; load average 1.3
-// to 2.8 throughout (other builds on both cores, so the helper often had
+// to 3.0 throughout (other builds on both cores, so the helper often had
 // no core of its own):
-//   now:    Standard median 1.6 to 2.0 ms, within 100 ms 96.4 to 96.9%,
+//   now:    Standard median 1.4 to 2.0 ms, within 100 ms 96.4 to 97.3%,
 //           within 1 s 98.5 to 98.9%, winnable 96.0 to 96.2%, median 1,035
-//           nodes; Metropolis median 3.4 to 5.0 ms, 100%, 100%, 100%, 238
+//           nodes; Metropolis median 3.1 to 5.0 ms, 100%, 100%, 100%, 238
 //           nodes
 //   undecided within 1 s (11 to 14): 259 274 354 392 405 462 490 551 571
-//           830 always; 522, 225, 662 in most runs (won, lost, lost at
-//           0.5 to 2 s, 1.0 to 1.3 s, 0.95 to 1.2 s); 86, 134, 750 in some.
-//           187, 236 and most runs' 522 are decided now.
-//   by nodes alone (1.2 million a deal, both searches together): 98.6 to
-//           98.7%, 13 or 14 undecided.
-//   single search speed: about 1,000,000 nodes/s on a quiet core (600,000
-//           before).
-//   given 30 s (two searches, 1.6 million nodes/s together): 551 and 830
+//           830 in every run; 86, 522, 225, 662 in some (won, won, lost,
+//           lost, each at 0.5 to 1.3 s); 134, 750 once. 187 and 236 are
+//           decided now.
+//   by nodes alone, both searches together: 2 million a deal (about 1 s
+//           on two quiet cores) decides 99.0%, all but the ten above; 1.2
+//           million decides 98.6 to 98.7%.
+//   one search alone: about 1,050,000 nodes/s (600,000 before), the same
+//           nodes as before for the same deal.
+//   given 30 s (both searches, 1.6 million nodes/s together): 551 and 830
 //           proven lost in 5 to 8 s, 392, 405 and 490 in 13 to 15 s (8 to
 //           24 million nodes), 462 won in 11 s; 259, 274 and 571 still open
-//           at 37 to 53 million nodes.
+//           at 37 to 53 million nodes. 354 is won by the helper's run alone
+//           at 1.6 million nodes, 522 by the restarts alone at 0.8 million.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
