@@ -62,8 +62,8 @@
 //   by nodes alone, both searches together: 2 million a deal (about 1 s
 //           on two quiet cores) decides 99.0%, all but the ten above; 1.2
 //           million decides 98.6 to 98.7%.
-//   one search alone: about 1,050,000 nodes/s (600,000 before), the same
-//           nodes as before for the same deal.
+//   one search alone: about 1,050,000 nodes/s (600,000 before); 225
+//           proven lost in 1.2 million nodes (1.34 million before).
 //   given 30 s (both searches, 1.6 million nodes/s together): 551 and 830
 //           proven lost in 5 to 8 s, 392, 405 and 490 in 13 to 15 s (8 to
 //           24 million nodes), 462 won in 11 s; 259, 274 and 571 still open
