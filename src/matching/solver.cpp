@@ -731,8 +731,16 @@ bool clSolver::WideClears(const Wide& w, unsigned state) {
     if (!((state >> x) & 1U)) continue;
     if ((w.above[x] & state) == 0 && ((w.left[x] & state) == 0 || (w.right[x] & state) == 0)) free |= 1U << x;
   }
-  bool clears = false;
-  for (int h = 0; h < w.size && !clears; ++h) {
+  // A class whose tiles left are all free pairs up at once: taking them
+  // first is never worse, as taking tiles only frees others (the count of
+  // a class left is even).
+  unsigned forced = 0;
+  for (int h = 0; h < w.size; ++h) {
+    const unsigned mine = (state >> (4 * h)) & 15U;
+    if (mine != 0 && ((free >> (4 * h)) & 15U) == mine) forced |= mine << (4 * h);
+  }
+  bool clears = forced != 0 && WideClears(w, state & ~forced);
+  for (int h = 0; h < w.size && !clears && forced == 0; ++h) {
     const unsigned mine = (free >> (4 * h)) & 15U;
     for (int a = 0; a < 4 && !clears; ++a) {
       for (int b = a + 1; b < 4 && !clears; ++b) {
