@@ -619,9 +619,9 @@ bool clSolver::GroupsDead() {
 // every other by waits; otherwise some of them could clear first and the
 // smaller sets, checked too, tell as much), checked as GroupClears does. At
 // the start of a search only, and by default only once five runs found
-// nothing (some 60,000 nodes): up to 100 ms is worth it then, and a set
-// that cannot clear there never can. True when one cannot; false too when
-// the budget ran out (stopped_ tells).
+// nothing (some 60,000 nodes): some 30 ms on Standard is worth it then,
+// and a set that cannot clear there never can. True when one cannot; false
+// too when the budget ran out (stopped_ tells).
 bool clSolver::WideGroupsDead() {
   std::vector<int> small;
   for (int c = 0; c < kClasses; ++c) {
@@ -664,21 +664,41 @@ bool clSolver::WideGroupsDead() {
     }
     return true;
   };
+  // Per two classes (by index in small) and tile of the first: the tiles
+  // of the second on it and on its left and right, as Relate finds them,
+  // four bits each; worked out once for all the sets.
+  struct Rel {
+    uint8_t above, left, right;
+  };
+  std::vector<Rel> rel(k * k * 4, Rel{0, 0, 0});
+  for (std::size_t i = 0; i < k; ++i) {
+    const std::vector<int>& own = members_[static_cast<std::size_t>(small[i])];
+    for (std::size_t j = 0; j < k; ++j) {
+      const std::vector<int>& other = members_[static_cast<std::size_t>(small[j])];
+      for (std::size_t a = 0; a < own.size(); ++a) {
+        Rel& r = rel[(i * k + j) * 4 + a];
+        for (std::size_t b = 0; b < other.size(); ++b) {
+          if (i == j && a == b) continue;
+          Relate(other[b], own[a], static_cast<uint8_t>(1U << b), r.above, r.left, r.right);
+        }
+      }
+    }
+  }
   const auto dead = [&](int size) {
     Wide w;
     w.size = size;
     unsigned state = 0;
     for (int x = 0; x < 4 * size; ++x) {
-      const std::vector<int>& own = members_[static_cast<std::size_t>(small[static_cast<std::size_t>(picked[x / 4])])];
+      const auto i = static_cast<std::size_t>(picked[x / 4]);
+      const std::vector<int>& own = members_[static_cast<std::size_t>(small[i])];
       if (static_cast<std::size_t>(x % 4) >= own.size()) continue;
-      const int t = own[static_cast<std::size_t>(x % 4)];
-      if (!places_[static_cast<std::size_t>(t)].inPlay) continue;
+      if (!places_[static_cast<std::size_t>(own[static_cast<std::size_t>(x % 4)])].inPlay) continue;
       state |= 1U << x;
-      for (int y = 0; y < 4 * size; ++y) {
-        const std::vector<int>& other = members_[static_cast<std::size_t>(small[static_cast<std::size_t>(picked[y / 4])])];
-        if (y == x || static_cast<std::size_t>(y % 4) >= other.size()) continue;
-        const int u = other[static_cast<std::size_t>(y % 4)];
-        Relate(u, t, static_cast<uint16_t>(1U << y), w.above[x], w.left[x], w.right[x]);
+      for (int h = 0; h < size; ++h) {
+        const Rel& r = rel[(i * k + static_cast<std::size_t>(picked[h])) * 4 + static_cast<std::size_t>(x % 4)];
+        w.above[x] = static_cast<uint16_t>(w.above[x] | (r.above << (4 * h)));
+        w.left[x] = static_cast<uint16_t>(w.left[x] | (r.left << (4 * h)));
+        w.right[x] = static_cast<uint16_t>(w.right[x] | (r.right << (4 * h)));
       }
     }
     if (++wideStamp_ == 0) std::fill(wideSeen_.begin(), wideSeen_.end(), 0), wideStamp_ = 1;
