@@ -48,20 +48,22 @@
 // budget), tables of lost positions on huge pages, the waiting check
 // walking each pair once from the pairs new since a set known free of
 // cycles, class checks kept per depth, the position after forced pairs
-// stored too, pairs into known lost positions not taken; load average 1.3
-// to 3.0 throughout (other builds on both cores, so the helper often had
-// no core of its own):
+// stored too, pairs into known lost positions not taken, the check of
+// three and four classes 4 to 5 times faster (25 to 30 ms on the hard
+// deals, 90 to 140 ms before); load average 0.9 to 3.0 throughout (other
+// builds on both cores, so the helper often had no core of its own):
 //   now:    Standard median 1.4 to 2.0 ms, within 100 ms 96.4 to 97.3%,
 //           within 1 s 98.5 to 98.9%, winnable 96.0 to 96.2%, median 1,035
 //           nodes; Metropolis median 3.1 to 5.0 ms, 100%, 100%, 100%, 238
 //           nodes
-//   undecided within 1 s (11 to 14): 259 274 354 392 405 462 490 551 571
-//           830 in every run; 86, 522, 225, 662 in some (won, won, lost,
-//           lost, each at 0.5 to 1.3 s); 134, 750 once. 187 and 236 are
-//           decided now.
+//   undecided within 1 s (11 to 14; 11 in the last four runs): 259 274
+//           392 405 462 490 551 571 830 in every run; 354 and 522 (won at
+//           1 to 1.5 s) in nearly all; 86, 225, 662 in some (won, lost,
+//           lost at 0.7 to 1.3 s); 134, 750 once. 187 and 236 are decided
+//           now.
 //   by nodes alone, both searches together: 2 million a deal (about 1 s
-//           on two quiet cores) decides 99.0%, all but the ten above; 1.2
-//           million decides 98.6 to 98.7%.
+//           on two quiet cores) decides 99.0%: all but the nine above and
+//           one of 354 and 522; 1.2 million decides 98.6 to 98.7%.
 //   one search alone: about 1,050,000 nodes/s (600,000 before); 225
 //           proven lost in 1.2 million nodes (1.34 million before).
 //   given 30 s (both searches, 1.6 million nodes/s together): 551 and 830
