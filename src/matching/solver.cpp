@@ -66,6 +66,17 @@ struct clSolver::SharedLost {
 };
 
 struct clSolver::Helper {
+  Helper() = default;
+  Helper(const Helper&) = delete;
+  Helper& operator=(const Helper&) = delete;
+  // A search left by an exception still stops its helper before the
+  // helper's solver goes.
+  ~Helper() {
+    if (thread.joinable()) {
+      stop.store(true, std::memory_order_relaxed);
+      thread.join();
+    }
+  }
   std::unique_ptr<clSolver> solver;
   std::atomic<bool> stop{false};      // the first search has its answer
   std::atomic<bool> mainStop{false};  // the helper has its answer
