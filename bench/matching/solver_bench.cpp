@@ -8,6 +8,8 @@
 //   solver_bench --games N,N,... [--ms MS] [LAYOUT-FILE...]   (those deals, one line each)
 //   --nodes N: each deal gets N nodes and no time limit (figures that do
 //   not depend on the machine's load; "within 1 s" then means "decided")
+//   --alone: no helper search on a second thread; --helper-run N: the
+//   helper starts after N runs; --dfs: one run, no restarts, no playouts
 //
 // Measured on a Release build, game numbers 1 to 1,000, on a shared 2-core
 // machine (other builds running, so times are on the slow side):
@@ -41,6 +43,34 @@
 //           two, three or four classes prove none of them lost at the start.
 //   by nodes alone: decided 98.5% within 500,000 nodes, 96.8% within
 //           100,000.
+// A helper search on the second core once five runs found nothing (one
+// run that never restarts, sharing the lost positions and the node
+// budget), tables of lost positions on huge pages, the waiting check
+// walking each pair once from the pairs new since a set known free of
+// cycles, class checks kept per depth, the position after forced pairs
+// stored too, pairs into known lost positions not taken, the check of
+// three and four classes 4 to 5 times faster (25 to 30 ms on the hard
+// deals, 90 to 140 ms before); load average 0.9 to 3.0 throughout (other
+// builds on both cores, so the helper often had no core of its own):
+//   now:    Standard median 1.4 to 2.0 ms, within 100 ms 96.4 to 97.3%,
+//           within 1 s 98.5 to 98.9%, winnable 96.0 to 96.2%, median 1,035
+//           nodes; Metropolis median 3.1 to 5.0 ms, 100%, 100%, 100%, 238
+//           nodes
+//   undecided within 1 s (11 to 14; 11 in the last four runs): 259 274
+//           392 405 462 490 551 571 830 in every run; 354 and 522 (won at
+//           1 to 1.5 s) in nearly all; 86, 225, 662 in some (won, lost,
+//           lost at 0.7 to 1.3 s); 134, 750 once. 187 and 236 are decided
+//           now.
+//   by nodes alone, both searches together: 2 million a deal (about 1 s
+//           on two quiet cores) decides 99.0%: all but the nine above and
+//           one of 354 and 522; 1.2 million decides 98.6 to 98.7%.
+//   one search alone: about 1,050,000 nodes/s (600,000 before); 225
+//           proven lost in 1.2 million nodes (1.34 million before).
+//   given 30 s (both searches, 1.6 million nodes/s together): 551 and 830
+//           proven lost in 5 to 8 s, 392, 405 and 490 in 13 to 15 s (8 to
+//           24 million nodes), 462 won in 11 s; 259, 274 and 571 still open
+//           at 37 to 53 million nodes. 354 is won by the helper's run alone
+//           at 1.6 million nodes, 522 by the restarts alone at 0.8 million.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -65,6 +95,7 @@ struct Settings {
   std::vector<int32_t> games;  // given: only these, each reported
   int64_t ms = 1000;
   int64_t nodes = 0;  // given: a node budget in place of the time
+  clSolveOptions options;
 };
 
 void Run(const std::string& file, const Settings& settings) {
@@ -93,7 +124,7 @@ void Run(const std::string& file, const Settings& settings) {
     budget.nodes = settings.nodes > 0 ? settings.nodes : int64_t{1} << 40;
     budget.milliseconds = settings.nodes > 0 ? 0 : settings.ms;
     const auto start = std::chrono::steady_clock::now();
-    const clSolveResult r = clSolver(*board).Solve(budget);
+    const clSolveResult r = clSolver(*board, settings.options).Solve(budget);
     const double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     ms.push_back(t);
     nodeCounts.push_back(r.nodes);
@@ -143,6 +174,14 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--nodes" && i + 1 < argc) {
       settings.nodes = std::max(1LL, std::atoll(argv[++i]));
+    } else if (arg == "--helper-run" && i + 1 < argc) {
+      settings.options.helperRun = std::atoi(argv[++i]);
+    } else if (arg == "--alone") {
+      settings.options.helper = false;
+    } else if (arg == "--dfs") {
+      settings.options.restarts = false;
+      settings.options.playouts = false;
+      settings.options.wideRun = 0;
     } else if (arg == "--ms" && i + 1 < argc) {
       settings.ms = std::max(1LL, std::atoll(argv[++i]));
     } else if (i == 1 && std::atoi(argv[i]) > 0) {

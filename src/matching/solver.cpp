@@ -5,6 +5,9 @@
 #include <climits>
 #include <memory>
 #include <numeric>
+#include <new>
+#include <system_error>
+#include <thread>
 
 #include "graphics/tileface.h"
 
@@ -32,6 +35,9 @@ constexpr std::size_t kMaxPairs = std::size_t{1} << 13;
 // Ways of pairing up are tried only with this many classes of four or fewer
 // left open: late in a game, where trying them is cheap and cuts most.
 constexpr int kProbeClasses = 4;
+// Nodes two searches get through in a millisecond at most (about 1,000
+// here): the shared table is sized for what the budget allows.
+constexpr int64_t kNodesPerMs = 2000;
 // WideClears() looks at this many sets of tiles for one node.
 constexpr int64_t kWideWork = 16;
 
@@ -49,6 +55,40 @@ int64_t NowMs() {
 
 }  // namespace
 
+// Lost positions seen by both searches: written and read without locks (a
+// slot holds a whole hash or nothing; one overwritten by the other thread
+// is only a position searched again).
+struct clSolver::SharedLost {
+  explicit SharedLost(std::size_t n) : slots(n, 0), mask(n - 1) {}
+  std::atomic_ref<uint64_t> Slot(std::size_t i) { return std::atomic_ref<uint64_t>(slots[i]); }
+  std::vector<uint64_t, clHugePageAllocator<uint64_t>> slots;
+  std::size_t mask;
+};
+
+struct clSolver::Helper {
+  Helper() = default;
+  Helper(const Helper&) = delete;
+  Helper& operator=(const Helper&) = delete;
+  // A search left by an exception still stops its helper before the
+  // helper's solver goes.
+  ~Helper() {
+    if (thread.joinable()) {
+      stop.store(true, std::memory_order_relaxed);
+      thread.join();
+    }
+  }
+  std::unique_ptr<clSolver> solver;
+  std::atomic<bool> stop{false};      // the first search has its answer
+  std::atomic<bool> mainStop{false};  // the helper has its answer
+  std::atomic<int64_t> pool{0};       // nodes neither has drawn yet
+  // Made by the helper (its first work, off the first search's thread) and
+  // taken up by the first search once ready.
+  std::shared_ptr<SharedLost> table;
+  std::atomic<bool> tableReady{false};
+  SolveAnswer answer = SolveAnswer::kUndecided;  // read after the join
+  std::thread thread;
+};
+
 clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(options) {
   count_ = board.Count();
   const auto n = static_cast<std::size_t>(count_);
@@ -60,7 +100,6 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
   forbidCount_.assign(kClasses, 0);
   partners_.resize(n);
   version_.assign(kClasses, 0);
-  tilesVersion_.assign(kClasses, 0);
   checks_.assign(kClasses, ClassCheck{});
   members_.resize(kClasses);
   uint64_t seed = 0x5EEDF00DULL;
@@ -75,6 +114,7 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
     if (p.inPlay) {
       members_[static_cast<std::size_t>(p.cls)].push_back(i);
       ++remaining_[static_cast<std::size_t>(p.cls)];
+      classesLeft_ |= uint64_t{1} << p.cls;
       ++left_;
       hash_ ^= keys_[static_cast<std::size_t>(i)] = SplitMix(seed) | 1;
     } else {
@@ -123,6 +163,8 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
       mine[static_cast<std::size_t>(k) / 64] |= uint64_t{1} << (k % 64);
     }
   }
+  savedChecks_.resize(static_cast<std::size_t>(left_ / 2 + 1) * kClasses);
+  savedVersions_.resize(static_cast<std::size_t>(left_ / 2 + 1) * kClasses);
   MeasureRows();
   MeasureSides();
   NumberPairs();
@@ -212,6 +254,9 @@ void clSolver::NumberPairs() {
   waitRowReady_.assign(pairTiles_.size(), 0);
   pending_.assign(pairWords_, 0);
   seen_.assign(pairWords_, 0);
+  mark_.assign(pairTiles_.size(), 0);
+  acyclicDepths_ = static_cast<std::size_t>(left_ / 2 + 1);
+  acyclic_.assign(acyclicDepths_ * pairWords_, 0);
 }
 
 // The size of the row a place is in: the places in play joined to it by
@@ -248,7 +293,11 @@ void clSolver::SetFree(int id, bool free) {
   p.free = free;
   const int step = free ? 1 : -1;
   totalFree_ += step;
-  if (p.cls >= 0) freeCount_[static_cast<std::size_t>(p.cls)] += step;
+  if (p.cls >= 0) {
+    const int f = freeCount_[static_cast<std::size_t>(p.cls)] += step;
+    const uint64_t bit = uint64_t{1} << p.cls;
+    pairable_ = f >= 2 ? pairable_ | bit : pairable_ & ~bit;
+  }
 }
 
 void clSolver::Remove(int id) {
@@ -258,9 +307,9 @@ void clSolver::Remove(int id) {
   if (memberIndex_[static_cast<std::size_t>(id)] < 32) {
     inPlayMask_[static_cast<std::size_t>(p.cls)] &= ~(1U << memberIndex_[static_cast<std::size_t>(id)]);
   }
-  --remaining_[static_cast<std::size_t>(p.cls)];
+  if (--remaining_[static_cast<std::size_t>(p.cls)] == 0) classesLeft_ &= ~(uint64_t{1} << p.cls);
   ++version_[static_cast<std::size_t>(p.cls)];
-  ++tilesVersion_[static_cast<std::size_t>(p.cls)];
+  groupDirty_ |= uint64_t{1} << p.cls;
   hash_ ^= keys_[static_cast<std::size_t>(id)];
   for (const Link& l : links_[static_cast<std::size_t>(id)]) {
     Place& q = places_[static_cast<std::size_t>(l.place)];
@@ -276,8 +325,9 @@ void clSolver::Restore(int id) {
     inPlayMask_[static_cast<std::size_t>(p.cls)] |= 1U << memberIndex_[static_cast<std::size_t>(id)];
   }
   ++remaining_[static_cast<std::size_t>(p.cls)];
+  classesLeft_ |= uint64_t{1} << p.cls;
   ++version_[static_cast<std::size_t>(p.cls)];
-  ++tilesVersion_[static_cast<std::size_t>(p.cls)];
+  groupDirty_ |= uint64_t{1} << p.cls;
   hash_ ^= keys_[static_cast<std::size_t>(id)];
   for (const Link& l : links_[static_cast<std::size_t>(id)]) {
     Place& q = places_[static_cast<std::size_t>(l.place)];
@@ -324,14 +374,46 @@ void clSolver::PutBack(int a, int b) {
 
 bool clSolver::OverBudget() {
   if (stopped_ || givenUp_) return true;
-  if (nodes_ >= budget_.nodes) return stopped_ = true;
+  if (!NodesLeft()) return stopped_ = true;
   if (nodes_ >= runEnd_) return givenUp_ = true;
   if (nodes_ % kCheckEvery == 0) {
-    if (budget_.progress) budget_.progress->store(nodes_, std::memory_order_relaxed);
+    if (budget_.progress) {
+      budget_.progress->fetch_add(nodes_ - published_, std::memory_order_relaxed);
+      published_ = nodes_;
+    }
     if (budget_.cancel && budget_.cancel->load(std::memory_order_relaxed)) return stopped_ = true;
+    if (stop_ && stop_->load(std::memory_order_relaxed)) return stopped_ = true;
     if (deadline_ > 0 && NowMs() >= deadline_) return stopped_ = true;
+    if (helper_ && !shared_ && helper_->tableReady.load(std::memory_order_acquire)) ShareLost(helper_->table);
   }
   return false;
+}
+
+// From now on the lost positions go to the table both searches see, with
+// those found so far.
+void clSolver::ShareLost(std::shared_ptr<SharedLost> table) {
+  decltype(lost_) mine;
+  mine.swap(lost_);
+  lostCount_ = 0;
+  shared_ = std::move(table);
+  for (uint64_t h : mine) {
+    if (h != 0) MarkLost(h);
+  }
+}
+
+// Whether another node may be searched; with a helper, more are drawn from
+// the shared pool when this search's share runs out.
+bool clSolver::NodesLeft() {
+  if (nodes_ < nodeLimit_) return true;
+  if (pool_ == nullptr) return false;
+  int64_t have = pool_->load(std::memory_order_relaxed);
+  int64_t take = 0;
+  do {
+    take = std::min(have, kCheckEvery);
+    if (take <= 0) return false;
+  } while (!pool_->compare_exchange_weak(have, have - take, std::memory_order_relaxed));
+  nodeLimit_ += take;
+  return true;
 }
 
 // Every tile of a class in play and free at once: taking them all now is
@@ -342,9 +424,10 @@ bool clSolver::OverBudget() {
 void clSolver::TakeForced() {
   for (bool again = true; again;) {
     again = false;
-    for (int c = 0; c < kClasses; ++c) {
+    for (uint64_t classes = pairable_; classes != 0; classes &= classes - 1) {
+      const int c = __builtin_ctzll(classes);
       const int n = remaining_[static_cast<std::size_t>(c)];
-      if (n == 0 || n % 2 != 0 || freeCount_[static_cast<std::size_t>(c)] != n) continue;
+      if (n % 2 != 0 || freeCount_[static_cast<std::size_t>(c)] != n) continue;
       ids_.clear();
       for (int i : members_[static_cast<std::size_t>(c)]) {
         if (places_[static_cast<std::size_t>(i)].inPlay) ids_.push_back(i);
@@ -433,8 +516,8 @@ void clSolver::CheckClass(int c, ClassCheck& out) const {
 bool clSolver::Deadlocked(bool probe) {
   must_.clear();
   choices_.clear();
-  for (int c = 0; c < kClasses; ++c) {
-    if (remaining_[static_cast<std::size_t>(c)] == 0) continue;
+  for (uint64_t classes = classesLeft_; classes != 0; classes &= classes - 1) {
+    const int c = __builtin_ctzll(classes);
     // A class is looked at again only when its tiles or its ruled-out
     // pairs changed.
     ClassCheck& check = checks_[static_cast<std::size_t>(c)];
@@ -455,7 +538,7 @@ bool clSolver::Deadlocked(bool probe) {
 void clSolver::FindGroups() {
   groups_.clear();
   groupsOf_.assign(kClasses, {});
-  groupSeen_.assign(kClasses, UINT32_MAX);
+  groupDirty_ = 0;
   if (!options_.classPairs) return;
   const auto small = [this](int c) {
     const std::size_t n = members_[static_cast<std::size_t>(c)].size();
@@ -487,25 +570,24 @@ void clSolver::FindGroups() {
           Relate(u, t, static_cast<uint8_t>(1U << j), g.above[k], g.left[k], g.right[k]);
         }
       }
-      groupsOf_[static_cast<std::size_t>(c)].push_back(static_cast<int>(groups_.size()));
-      groupsOf_[static_cast<std::size_t>(d)].push_back(static_cast<int>(groups_.size()));
+      const int id = static_cast<int>(groups_.size());
+      groupsOf_[static_cast<std::size_t>(c)].push_back({id, d, 0, 4});
+      groupsOf_[static_cast<std::size_t>(d)].push_back({id, c, 4, 0});
+      groupDirty_ |= (uint64_t{1} << c) | (uint64_t{1} << d);
       groups_.push_back(g);
     }
   }
-}
-
-uint8_t clSolver::GroupState(const Group& g) const {
-  return static_cast<uint8_t>(inPlayMask_[static_cast<std::size_t>(g.cls[0])] |
-                              (inPlayMask_[static_cast<std::size_t>(g.cls[1])] << 4));
+  groupKnown_.assign(groups_.size() * 256, 0);
 }
 
 // Whether the group's tiles left (`state`) can pair up, every other tile
 // leaving whenever it likes: a tile can go once none of the group's tiles
 // left lies on it and one side of it holds none of them. Any clearing of
 // the board does this too, so a group that cannot is a dead end.
-bool clSolver::GroupClears(Group& g, uint8_t state) {
+bool clSolver::GroupClears(int id, uint8_t state) {
   if (state == 0) return true;
-  uint8_t& known = g.known[state];
+  const Group& g = groups_[static_cast<std::size_t>(id)];
+  uint8_t& known = groupKnown_[static_cast<std::size_t>(id) * 256 + state];
   if (known != 0) return known == 1;
   unsigned free = 0;
   for (int k = 0; k < 8; ++k) {
@@ -518,7 +600,7 @@ bool clSolver::GroupClears(Group& g, uint8_t state) {
     for (int a = 0; a < 4 && !clears; ++a) {
       for (int b = a + 1; b < 4 && !clears; ++b) {
         if (((mine >> a) & 1U) && ((mine >> b) & 1U)) {
-          clears = GroupClears(g, static_cast<uint8_t>(state & ~((1U << (4 * h + a)) | (1U << (4 * h + b)))));
+          clears = GroupClears(id, static_cast<uint8_t>(state & ~((1U << (4 * h + a)) | (1U << (4 * h + b)))));
         }
       }
     }
@@ -530,14 +612,16 @@ bool clSolver::GroupClears(Group& g, uint8_t state) {
 // The groups of every class whose tiles changed since they last cleared
 // (pairs ruled out play no part here).
 bool clSolver::GroupsDead() {
-  for (int c = 0; c < kClasses; ++c) {
+  for (uint64_t dirty = groupDirty_; dirty != 0; dirty &= dirty - 1) {
+    const int c = __builtin_ctzll(dirty);
     const auto at = static_cast<std::size_t>(c);
-    if (groupsOf_[at].empty() || groupSeen_[at] == tilesVersion_[at]) continue;
-    for (int id : groupsOf_[at]) {
-      Group& g = groups_[static_cast<std::size_t>(id)];
-      if (!GroupClears(g, GroupState(g))) return true;
+    const uint32_t mine = inPlayMask_[at] & 15U;
+    for (const GroupRef& ref : groupsOf_[at]) {
+      const auto state = static_cast<uint8_t>((mine << ref.mineShift) | ((inPlayMask_[static_cast<std::size_t>(ref.other)] & 15U) << ref.otherShift));
+      const uint8_t known = groupKnown_[static_cast<std::size_t>(ref.id) * 256 + state];
+      if (known == 2 || (known == 0 && !GroupClears(ref.id, state))) return true;
     }
-    groupSeen_[at] = tilesVersion_[at];
+    groupDirty_ &= ~(uint64_t{1} << c);
   }
   return false;
 }
@@ -546,9 +630,9 @@ bool clSolver::GroupsDead() {
 // every other by waits; otherwise some of them could clear first and the
 // smaller sets, checked too, tell as much), checked as GroupClears does. At
 // the start of a search only, and by default only once five runs found
-// nothing (some 60,000 nodes): up to 100 ms is worth it then, and a set
-// that cannot clear there never can. True when one cannot; false too when
-// the budget ran out (stopped_ tells).
+// nothing (some 60,000 nodes): some 30 ms on Standard is worth it then,
+// and a set that cannot clear there never can. True when one cannot; false
+// too when the budget ran out (stopped_ tells).
 bool clSolver::WideGroupsDead() {
   std::vector<int> small;
   for (int c = 0; c < kClasses; ++c) {
@@ -591,21 +675,41 @@ bool clSolver::WideGroupsDead() {
     }
     return true;
   };
+  // Per two classes (by index in small) and tile of the first: the tiles
+  // of the second on it and on its left and right, as Relate finds them,
+  // four bits each; worked out once for all the sets.
+  struct Rel {
+    uint8_t above, left, right;
+  };
+  std::vector<Rel> rel(k * k * 4, Rel{0, 0, 0});
+  for (std::size_t i = 0; i < k; ++i) {
+    const std::vector<int>& own = members_[static_cast<std::size_t>(small[i])];
+    for (std::size_t j = 0; j < k; ++j) {
+      const std::vector<int>& other = members_[static_cast<std::size_t>(small[j])];
+      for (std::size_t a = 0; a < own.size(); ++a) {
+        Rel& r = rel[(i * k + j) * 4 + a];
+        for (std::size_t b = 0; b < other.size(); ++b) {
+          if (i == j && a == b) continue;
+          Relate(other[b], own[a], static_cast<uint8_t>(1U << b), r.above, r.left, r.right);
+        }
+      }
+    }
+  }
   const auto dead = [&](int size) {
     Wide w;
     w.size = size;
     unsigned state = 0;
     for (int x = 0; x < 4 * size; ++x) {
-      const std::vector<int>& own = members_[static_cast<std::size_t>(small[static_cast<std::size_t>(picked[x / 4])])];
+      const auto i = static_cast<std::size_t>(picked[x / 4]);
+      const std::vector<int>& own = members_[static_cast<std::size_t>(small[i])];
       if (static_cast<std::size_t>(x % 4) >= own.size()) continue;
-      const int t = own[static_cast<std::size_t>(x % 4)];
-      if (!places_[static_cast<std::size_t>(t)].inPlay) continue;
+      if (!places_[static_cast<std::size_t>(own[static_cast<std::size_t>(x % 4)])].inPlay) continue;
       state |= 1U << x;
-      for (int y = 0; y < 4 * size; ++y) {
-        const std::vector<int>& other = members_[static_cast<std::size_t>(small[static_cast<std::size_t>(picked[y / 4])])];
-        if (y == x || static_cast<std::size_t>(y % 4) >= other.size()) continue;
-        const int u = other[static_cast<std::size_t>(y % 4)];
-        Relate(u, t, static_cast<uint16_t>(1U << y), w.above[x], w.left[x], w.right[x]);
+      for (int h = 0; h < size; ++h) {
+        const Rel& r = rel[(i * k + static_cast<std::size_t>(picked[h])) * 4 + static_cast<std::size_t>(x % 4)];
+        w.above[x] = static_cast<uint16_t>(w.above[x] | (r.above << (4 * h)));
+        w.left[x] = static_cast<uint16_t>(w.left[x] | (r.left << (4 * h)));
+        w.right[x] = static_cast<uint16_t>(w.right[x] | (r.right << (4 * h)));
       }
     }
     if (++wideStamp_ == 0) std::fill(wideSeen_.begin(), wideSeen_.end(), 0), wideStamp_ = 1;
@@ -614,9 +718,10 @@ bool clSolver::WideGroupsDead() {
   // The sets of tiles looked at count as nodes (WideClears), so the node
   // budget bounds this too.
   const auto late = [&] {
-    if (nodes_ >= budget_.nodes) return stopped_ = true;
+    if (!NodesLeft()) return stopped_ = true;
     if (++tried % 64 != 0) return false;
     if (budget_.cancel && budget_.cancel->load(std::memory_order_relaxed)) return stopped_ = true;
+    if (stop_ && stop_->load(std::memory_order_relaxed)) return stopped_ = true;
     return deadline_ > 0 && NowMs() >= deadline_ && (stopped_ = true);
   };
   const int n = static_cast<int>(k);
@@ -649,7 +754,7 @@ bool clSolver::WideClears(const Wide& w, unsigned state) {
   // Every 16 sets looked at count as a node (about as much work); out of
   // nodes, claim nothing (the search ends undecided).
   if (++wideWork_ % kWideWork == 0) {
-    if (nodes_ >= budget_.nodes) return stopped_ = true;
+    if (!NodesLeft()) return stopped_ = true;
     ++nodes_;
   }
   unsigned free = 0;
@@ -657,8 +762,16 @@ bool clSolver::WideClears(const Wide& w, unsigned state) {
     if (!((state >> x) & 1U)) continue;
     if ((w.above[x] & state) == 0 && ((w.left[x] & state) == 0 || (w.right[x] & state) == 0)) free |= 1U << x;
   }
-  bool clears = false;
-  for (int h = 0; h < w.size && !clears; ++h) {
+  // A class whose tiles left are all free pairs up at once: taking them
+  // first is never worse, as taking tiles only frees others (the count of
+  // a class left is even).
+  unsigned forced = 0;
+  for (int h = 0; h < w.size; ++h) {
+    const unsigned mine = (state >> (4 * h)) & 15U;
+    if (mine != 0 && ((free >> (4 * h)) & 15U) == mine) forced |= mine << (4 * h);
+  }
+  bool clears = forced != 0 && WideClears(w, state & ~forced);
+  for (int h = 0; h < w.size && !clears && forced == 0; ++h) {
     const unsigned mine = (free >> (4 * h)) & 15U;
     for (int a = 0; a < 4 && !clears; ++a) {
       for (int b = a + 1; b < 4 && !clears; ++b) {
@@ -793,29 +906,67 @@ int clSolver::PairId(int a, int b) const {
 // cycle. Pairs that wait for none of those left are taken away until none
 // is left, or a cycle is all that remains.
 bool clSolver::Waiting() {
-  open_.clear();
-  for (int id : must_) {
-    open_.push_back(id);
-    pending_[static_cast<std::size_t>(id) / 64] |= uint64_t{1} << (id % 64);
+  for (int id : must_) pending_[static_cast<std::size_t>(id) / 64] |= uint64_t{1} << (id % 64);
+  // The waits between pairs never change, so a set of pairs found free of
+  // cycles stays so, and so does every part of it. The last such set found
+  // at each depth is kept: a node's set is mostly its parent's. A new
+  // cycle runs through a pair outside the set kept, so the walk starts
+  // only from those.
+  const std::size_t depth = std::min(path_.size(), acyclicDepths_ - 1);
+  const auto outside = [this](std::size_t d, std::vector<int>& out) {
+    const uint64_t* known = &acyclic_[d * pairWords_];
+    out.clear();
+    for (int id : must_) {
+      if (!((known[static_cast<std::size_t>(id) / 64] >> (id % 64)) & 1U)) out.push_back(id);
+    }
+  };
+  outside(depth, roots_);
+  if (!roots_.empty() && depth > 0) {
+    outside(depth - 1, open_);
+    if (open_.size() < roots_.size()) roots_.swap(open_);
   }
-  for (bool changed = true; changed && !open_.empty();) {
-    changed = false;
-    for (std::size_t k = 0; k < open_.size();) {
-      const uint64_t* row = WaitRow(open_[k]);
-      bool waits = false;
-      for (std::size_t w = 0; w < pairWords_ && !waits; ++w) waits = (row[w] & pending_[w]) != 0;
-      if (waits) {
-        ++k;
+  if (roots_.empty()) {
+    for (int id : must_) pending_[static_cast<std::size_t>(id) / 64] = 0;
+    return false;
+  }
+  // Depth first along the waits, each pair entered once: a pair reached
+  // again while still on the way is a cycle.
+  bool cycle = false;
+  const auto enter = [this](int id) {
+    mark_[static_cast<std::size_t>(id)] = 1;
+    trail_.push_back({id, 0, WaitRow(id)[0] & pending_[0]});
+  };
+  for (std::size_t r = 0; r < roots_.size() && !cycle; ++r) {
+    if (mark_[static_cast<std::size_t>(roots_[r])] != 0) continue;
+    enter(roots_[r]);
+    while (!trail_.empty()) {
+      Step& step = trail_.back();
+      if (step.bits == 0) {
+        if (++step.word < pairWords_) {
+          step.bits = WaitRow(step.id)[step.word] & pending_[step.word];
+          continue;
+        }
+        mark_[static_cast<std::size_t>(step.id)] = 2;
+        trail_.pop_back();
         continue;
       }
-      pending_[static_cast<std::size_t>(open_[k]) / 64] &= ~(uint64_t{1} << (open_[k] % 64));
-      open_[k] = open_.back();
-      open_.pop_back();
-      changed = true;
+      const int next = static_cast<int>(step.word * 64) + __builtin_ctzll(step.bits);
+      step.bits &= step.bits - 1;
+      const uint8_t m = mark_[static_cast<std::size_t>(next)];
+      if (m == 1) {
+        cycle = true;
+        break;
+      }
+      if (m == 0) enter(next);
     }
+    trail_.clear();
   }
-  for (int id : open_) pending_[static_cast<std::size_t>(id) / 64] = 0;
-  return !open_.empty();
+  if (!cycle) std::copy(pending_.begin(), pending_.end(), acyclic_.begin() + static_cast<std::ptrdiff_t>(depth * pairWords_));
+  for (int id : must_) {
+    pending_[static_cast<std::size_t>(id) / 64] = 0;
+    mark_[static_cast<std::size_t>(id)] = 0;
+  }
+  return cycle;
 }
 
 // The last four of a class, and the two not in the pair lie one on the
@@ -836,14 +987,42 @@ bool clSolver::NeverTogether(int a, int b) const {
   return Before(a, b) || Before(b, a) || Forbidden(a, b);
 }
 
+// The classes' checks as they stand, kept per depth of path_ (a node's
+// children all lie deeper), and put back when the board is as it was.
+// Counts and checks go back together, so a check still counts as made only
+// for the board it was made on.
+void clSolver::SaveChecks(std::size_t depth) {
+  std::copy(checks_.begin(), checks_.end(), savedChecks_.begin() + static_cast<std::ptrdiff_t>(depth * kClasses));
+  std::copy(version_.begin(), version_.end(), savedVersions_.begin() + static_cast<std::ptrdiff_t>(depth * kClasses));
+}
+
+void clSolver::RestoreChecks(std::size_t depth) {
+  const auto from = static_cast<std::ptrdiff_t>(depth * kClasses);
+  std::copy(savedChecks_.begin() + from, savedChecks_.begin() + from + kClasses, checks_.begin());
+  std::copy(savedVersions_.begin() + from, savedVersions_.begin() + from + kClasses, version_.begin());
+}
+
 // Tiles that become free when the pair goes, the tiles lying under it
 // (stacks are the hard part of a board), and the size of the rows it is in
 // (a long row opens only from its ends).
 int clSolver::Score(const clTilePair& move) {
-  const int before = totalFree_ - 2;
-  Take(move.a, move.b);
-  const int freed = totalFree_ - before;
-  PutBack(move.a, move.b);
+  // Counted on the neighbours' counts alone, put back after: taking tiles
+  // only frees others, so each neighbour turns free at most once.
+  int freed = 0;
+  for (int id : {move.a, move.b}) {
+    for (const Link& l : links_[static_cast<std::size_t>(id)]) {
+      Place& q = places_[static_cast<std::size_t>(l.place)];
+      const bool was = FreeNow(q);
+      --(l.side == kUp ? q.up : l.side == kLeft ? q.left : q.right);
+      if (!was && FreeNow(q)) ++freed;
+    }
+  }
+  for (int id : {move.a, move.b}) {
+    for (const Link& l : links_[static_cast<std::size_t>(id)]) {
+      Place& q = places_[static_cast<std::size_t>(l.place)];
+      ++(l.side == kUp ? q.up : l.side == kLeft ? q.left : q.right);
+    }
+  }
   const Place& x = places_[static_cast<std::size_t>(move.a)];
   const Place& y = places_[static_cast<std::size_t>(move.b)];
   return freed * kFreedWeight + (x.under + y.under) * kUnderWeight + (x.row + y.row) * kRowWeight;
@@ -859,14 +1038,15 @@ void clSolver::Moves() {
   // class with the fewest pairs is taken.
   int only = -1, fewest = INT_MAX;
   if (options_.oneClass) {
-    for (int c = 0; c < kClasses; ++c) {
+    for (uint64_t classes = pairable_; classes != 0; classes &= classes - 1) {
+      const int c = __builtin_ctzll(classes);
       const int f = freeCount_[static_cast<std::size_t>(c)];
-      if (f < 2 || 2 * f <= remaining_[static_cast<std::size_t>(c)]) continue;
+      if (2 * f <= remaining_[static_cast<std::size_t>(c)]) continue;
       if (f * (f - 1) < fewest) fewest = f * (f - 1), only = c;
     }
   }
-  for (int c = only < 0 ? 0 : only; c < (only < 0 ? kClasses : only + 1); ++c) {
-    if (freeCount_[static_cast<std::size_t>(c)] < 2) continue;
+  for (uint64_t classes = only < 0 ? pairable_ : uint64_t{1} << only; classes != 0; classes &= classes - 1) {
+    const int c = __builtin_ctzll(classes);
     ids_.clear();
     for (int i : members_[static_cast<std::size_t>(c)]) {
       if (places_[static_cast<std::size_t>(i)].free) ids_.push_back(i);
@@ -900,7 +1080,27 @@ void clSolver::Moves() {
   }
 }
 
+// Brings the slot a child's hash looks at into the cache while its
+// siblings are still being made.
+void clSolver::PrefetchLost(uint64_t hash) const {
+  if (shared_) {
+    __builtin_prefetch(&shared_->slots[hash & shared_->mask]);
+  } else if (!lost_.empty()) {
+    __builtin_prefetch(&lost_[hash & (lost_.size() - 1)]);
+  }
+}
+
 bool clSolver::Lost(uint64_t hash) const {
+  // 0 marks an empty slot; it is also the hash of the cleared board.
+  if (hash == 0) return false;
+  if (shared_) {
+    for (std::size_t k = 0, i = hash & shared_->mask; k < kProbe; ++k, i = (i + 1) & shared_->mask) {
+      const uint64_t h = shared_->Slot(i).load(std::memory_order_relaxed);
+      if (h == hash) return true;
+      if (h == 0) return false;
+    }
+    return false;
+  }
   if (lost_.empty()) return false;
   const std::size_t mask = lost_.size() - 1;
   for (std::size_t k = 0, i = hash & mask; k < kProbe; ++k, i = (i + 1) & mask) {
@@ -911,8 +1111,22 @@ bool clSolver::Lost(uint64_t hash) const {
 }
 
 void clSolver::MarkLost(uint64_t hash) {
+  if (hash == 0) return;
+  if (shared_) {
+    const std::size_t home = hash & shared_->mask;
+    for (std::size_t k = 0, i = home; k < kProbe; ++k, i = (i + 1) & shared_->mask) {
+      const uint64_t h = shared_->Slot(i).load(std::memory_order_relaxed);
+      if (h == hash) return;
+      if (h == 0) {
+        shared_->Slot(i).store(hash, std::memory_order_relaxed);
+        return;
+      }
+    }
+    shared_->Slot((home + (hash >> 40) % kProbe) & shared_->mask).store(hash, std::memory_order_relaxed);
+    return;
+  }
   if ((lostCount_ + 1) * 2 > lost_.size() && lost_.size() < kMaxLostSlots) {
-    std::vector<uint64_t> old(lost_.size() * 2, 0);
+    decltype(lost_) old(lost_.size() * 2, 0);
     old.swap(lost_);
     lostCount_ = 0;
     for (uint64_t h : old) {
@@ -936,29 +1150,53 @@ bool clSolver::Search() {
   if (OverBudget()) return false;
   ++nodes_;
   if (left_ == 0) return true;
+  // Whether this position is known lost was asked before it was entered
+  // (the start of a run never is: a run that proves it lost is the last).
   const uint64_t entry = hash_;
-  if (options_.transpositions && Lost(entry)) return false;
   const std::size_t forcedFrom = path_.size();
   if (options_.forcedTakes) TakeForced();
   if (left_ == 0) return true;
-  if (!(options_.deadlocks && Deadlocked())) {
+  // The position after the forced pairs is known too: reached from
+  // another position before its own forced pairs, it is the same.
+  const uint64_t forced = hash_;
+  const bool known = forced != entry && options_.transpositions && Lost(forced);
+  if (!known && !(options_.deadlocks && Deadlocked())) {
     const std::size_t begin = moves_.size();
     Moves();
     const std::size_t end = moves_.size();
     const std::size_t forbidFrom = forbid_.size();
+    // Each pair put back leaves the board as its classes and class pairs
+    // were just checked on: they need no new look.
+    const uint64_t groupsChecked = groupDirty_;
+    const std::size_t depth = path_.size();
+    if (options_.deadlocks) SaveChecks(depth);
+    if (options_.transpositions) {
+      for (std::size_t k = begin; k < end; ++k) {
+        PrefetchLost(hash_ ^ keys_[static_cast<std::size_t>(moves_[k].a)] ^ keys_[static_cast<std::size_t>(moves_[k].b)]);
+      }
+    }
     for (std::size_t k = begin; k < end; ++k) {
       const clTilePair m = moves_[k];
-      Take(m.a, m.b);
-      path_.push_back(m);
-      if (Search()) return true;
-      path_.pop_back();
-      PutBack(m.a, m.b);
-      if (stopped_ || givenUp_) break;
+      // A pair into a position known lost is not even taken.
+      const uint64_t child = hash_ ^ keys_[static_cast<std::size_t>(m.a)] ^ keys_[static_cast<std::size_t>(m.b)];
+      if (!options_.transpositions || !Lost(child)) {
+        Take(m.a, m.b);
+        path_.push_back(m);
+        if (Search()) return true;
+        path_.pop_back();
+        PutBack(m.a, m.b);
+        groupDirty_ = groupsChecked;
+        if (options_.deadlocks) RestoreChecks(depth);
+        if (stopped_ || givenUp_) break;
+      }
       // A clearing that joins these two could take them first, and that
       // was just searched: the pairs after it need not join them again.
       if (options_.exclusions && k + 1 < end) {
         Forbid(m);
-        if (options_.deadlocks && Deadlocked(false)) break;
+        if (options_.deadlocks) {
+          if (Deadlocked(false)) break;
+          SaveChecks(depth);
+        }
       }
     }
     while (forbid_.size() > forbidFrom) Allow();
@@ -973,7 +1211,10 @@ bool clSolver::Search() {
   // pairs ruled out need no place in the hash: each was ruled out because
   // the position that took it first is lost, so a position below that
   // could only be cleared by taking it is lost too, reached from anywhere.
-  if (!stopped_ && !givenUp_ && options_.transpositions) MarkLost(entry);
+  if (!stopped_ && !givenUp_ && options_.transpositions) {
+    MarkLost(entry);
+    if (forced != entry) MarkLost(forced);
+  }
   return false;
 }
 
@@ -983,16 +1224,26 @@ bool clSolver::Search() {
 // board is put back unless it was cleared (then path_ holds the pairs).
 bool clSolver::Playout() {
   const std::size_t from = path_.size();
+  // Each position entered was asked whether it is known lost first (the
+  // board a playout starts from never is).
   while (left_ > 0 && !OverBudget()) {
     ++nodes_;
-    if (options_.transpositions && Lost(hash_)) break;
     if (options_.forcedTakes) TakeForced();
     if (left_ == 0) break;
     if (options_.deadlocks && Deadlocked()) break;
     const std::size_t begin = moves_.size();
     Moves();
-    if (moves_.size() == begin) break;
-    const clTilePair m = moves_[begin];
+    // The best pair not known to lead into a lost position.
+    std::size_t pick = begin;
+    while (pick < moves_.size() && options_.transpositions &&
+           Lost(hash_ ^ keys_[static_cast<std::size_t>(moves_[pick].a)] ^ keys_[static_cast<std::size_t>(moves_[pick].b)])) {
+      ++pick;
+    }
+    if (pick == moves_.size()) {
+      moves_.resize(begin);
+      break;
+    }
+    const clTilePair m = moves_[pick];
     moves_.resize(begin);
     Take(m.a, m.b);
     path_.push_back(m);
@@ -1009,7 +1260,7 @@ bool clSolver::Playout() {
 bool clSolver::Playouts(int64_t nodes) {
   const int64_t end = nodes_ + nodes;
   const int64_t runEnd = runEnd_;
-  runEnd_ = std::min(end, budget_.nodes);
+  runEnd_ = end;  // the budget is checked first
   givenUp_ = false;
   const bool ordering = options_.ordering;
   options_.ordering = true;
@@ -1024,6 +1275,12 @@ bool clSolver::Playouts(int64_t nodes) {
 clSolveResult clSolver::Solve(const clSolveBudget& budget) {
   budget_ = budget;
   nodes_ = 0;
+  nodeLimit_ = budget.nodes;
+  pool_ = nullptr;
+  published_ = 0;
+  stop_ = nullptr;
+  shared_.reset();
+  helper_.reset();
   stopped_ = false;
   path_.clear();
   path_.reserve(static_cast<std::size_t>(left_ / 2 + 1));
@@ -1032,45 +1289,142 @@ clSolveResult clSolver::Solve(const clSolveBudget& budget) {
   lost_.assign(kFirstLostSlots, 0);
   lostCount_ = 0;
   deadline_ = budget.milliseconds > 0 ? NowMs() + budget.milliseconds : 0;
+  if (budget_.progress) budget_.progress->store(0, std::memory_order_relaxed);
   clSolveResult result;
-  // A class with an odd count in play leaves a tile behind whatever is done.
-  const bool odd = std::any_of(remaining_.begin(), remaining_.end(), [](int n) { return n % 2 != 0; });
-  bool won = false;
-  // Runs of growing length, each after the first with its order shaken up,
-  // so that one bad early choice cannot hold the whole budget; lost
-  // positions found by any run stay known. Only a run that ends by itself
-  // can prove a loss, and the runs grow until one does. After each run,
-  // playouts as long as it look for a win the search's order misses; once
-  // a few runs found nothing, sets of three and four classes are checked.
-  int64_t length = std::max<int64_t>(1, options_.firstRun);
-  noiseState_ = 0x0DDBA11ULL;
-  for (int run = 0; !odd; ++run) {
-    if (run == options_.wideRun && options_.widerGroups && options_.deadlocks && (WideGroupsDead() || stopped_)) break;
-    givenUp_ = false;
-    runEnd_ = options_.restarts ? nodes_ + length : INT64_MAX;
-    noise_ = run == 0 ? 0 : kNoise;
-    won = Search();
-    if (won || stopped_ || !givenUp_) break;
-    if (options_.playouts) {
-      noise_ = kPlayoutNoise;
-      won = Playouts(length);
-      if (won || stopped_) break;
-    }
-    length *= 2;
-  }
+  const bool won = Runs();
   result.answer = won ? SolveAnswer::kWinnable : (stopped_ ? SolveAnswer::kUndecided : SolveAnswer::kUnwinnable);
   result.nodes = nodes_;
-  if (budget_.progress) budget_.progress->store(nodes_, std::memory_order_relaxed);
   if (won) {
     result.pairs = path_;
     // The solver's board goes back to where it started, for another search.
     for (auto it = path_.rbegin(); it != path_.rend(); ++it) PutBack(it->a, it->b);
   }
+  if (helper_) {
+    if (options_.firstSearch) helper_->stop.store(true, std::memory_order_relaxed);
+    helper_->thread.join();
+    const clSolver& other = *helper_->solver;
+    if (result.answer == SolveAnswer::kUndecided && helper_->answer != SolveAnswer::kUndecided) {
+      result.answer = helper_->answer;
+      if (result.answer == SolveAnswer::kWinnable) result.pairs = other.path_;
+    }
+    result.nodes += other.nodes_;
+    helper_.reset();
+  }
+  if (budget_.progress) budget_.progress->store(result.nodes, std::memory_order_relaxed);
   path_.clear();
   moves_.clear();
   lost_.clear();
   lost_.shrink_to_fit();
+  shared_.reset();
   return result;
+}
+
+// Runs of growing length, each after the first with its order shaken up,
+// so that one bad early choice cannot hold the whole budget; lost
+// positions found by any run stay known. Only a run that ends by itself
+// can prove a loss, and the runs grow until one does. After each run,
+// playouts as long as it look for a win the search's order misses; once
+// a few runs found nothing, sets of three and four classes are checked,
+// and a helper starts its one long run on the other core. True when the
+// board was cleared (path_ holds the pairs); otherwise stopped_ tells
+// whether the search ran out or proved a loss.
+bool clSolver::Runs() {
+  // A class with an odd count in play leaves a tile behind whatever is done.
+  if (std::any_of(remaining_.begin(), remaining_.end(), [](int n) { return n % 2 != 0; })) return false;
+  int64_t length = std::max<int64_t>(1, options_.firstRun);
+  noiseState_ = 0x0DDBA11ULL;
+  for (int run = 0;; ++run) {
+    if (run == options_.helperRun && options_.helper && options_.restarts && !helper_) {
+      StartHelper();
+      if (!options_.firstSearch) return stopped_ = true, false;  // the helper's answer is the one
+    }
+    if (run == options_.wideRun && options_.widerGroups && options_.deadlocks &&
+        (WideGroupsDead() || stopped_)) {
+      return false;
+    }
+    givenUp_ = false;
+    runEnd_ = options_.restarts ? nodes_ + length : INT64_MAX;
+    noise_ = run == 0 ? 0 : kNoise;
+    if (Search()) return true;
+    if (stopped_ || !givenUp_) return false;
+    if (options_.playouts) {
+      noise_ = kPlayoutNoise;
+      if (Playouts(length)) return true;
+      if (stopped_) return false;
+    }
+    length *= 2;
+  }
+}
+
+// Between two runs (the board as it started): the lost positions move to a
+// table both can reach, the nodes left to a pool, and a copy of this
+// solver searches on another thread.
+void clSolver::StartHelper() {
+  auto helper = std::make_shared<Helper>();
+  helper->pool.store(std::max<int64_t>(0, nodeLimit_ - nodes_), std::memory_order_relaxed);
+  nodeLimit_ = nodes_;
+  pool_ = &helper->pool;
+  stop_ = &helper->mainStop;
+  helper->solver = std::make_unique<clSolver>(*this);
+  clSolver& other = *helper->solver;
+  other.options_.restarts = false;
+  other.options_.playouts = false;
+  other.options_.helper = false;
+  // The sets of three and four classes are this search's to check: the
+  // helper's run is the one that proves long losses.
+  other.options_.widerGroups = false;
+  other.nodes_ = 0;
+  other.nodeLimit_ = 0;
+  other.published_ = 0;
+  other.stop_ = &helper->stop;
+  other.stopped_ = false;
+  other.givenUp_ = false;
+  // Room for about as many lost positions as nodes the budget leaves (no
+  // more than a small board has positions), half filled.
+  int64_t room = helper->pool.load(std::memory_order_relaxed);
+  if (deadline_ > 0) room = std::min(room, std::max<int64_t>(0, deadline_ - NowMs()) * kNodesPerMs);
+  if (left_ < 40) room = std::min(room, int64_t{1} << left_);
+  std::size_t slots = kFirstLostSlots;
+  while (slots < kMaxLostSlots && static_cast<int64_t>(slots) < 2 * room) slots *= 2;
+  helper_ = helper;
+  try {
+    helper->thread = std::thread([h = helper.get(), slots] {
+      // Out of memory here, the helper keeps a table of its own, or gives
+      // no answer; the first search goes on either way.
+      try {
+        if (h->solver->options_.transpositions) {
+          h->solver->ShareLost(std::make_shared<SharedLost>(slots));
+          h->table = h->solver->shared_;
+          h->tableReady.store(true, std::memory_order_release);
+        }
+      } catch (const std::bad_alloc&) {
+      }
+      try {
+        h->solver->HelperSearch(h->answer);
+      } catch (const std::bad_alloc&) {
+        h->answer = SolveAnswer::kUndecided;
+      }
+      if (h->answer != SolveAnswer::kUndecided) h->mainStop.store(true, std::memory_order_relaxed);
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: this search goes on alone with every node.
+    nodeLimit_ += helper->pool.load(std::memory_order_relaxed);
+    pool_ = nullptr;
+    stop_ = nullptr;
+    helper_.reset();
+  }
+}
+
+// The helper's search: one run without end, in the search's own order. A
+// cleared board leaves its pairs in path_.
+void clSolver::HelperSearch(SolveAnswer& answer) {
+  givenUp_ = false;
+  runEnd_ = INT64_MAX;
+  noise_ = 0;
+  const bool won = Search();
+  answer = won ? SolveAnswer::kWinnable : (stopped_ ? SolveAnswer::kUndecided : SolveAnswer::kUnwinnable);
+  if (budget_.progress) budget_.progress->fetch_add(nodes_ - published_, std::memory_order_relaxed);
+  published_ = nodes_;
 }
 
 std::vector<clTilePair> KeepingWinnable(const clLayout& board, const std::vector<clTilePair>& pairs,

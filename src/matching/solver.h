@@ -6,10 +6,12 @@
 #include <atomic>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "game/tile.h"
 #include "matching/layout.h"
+#include "matching/solvertable.h"
 
 enum class SolveAnswer { kWinnable, kUnwinnable, kUndecided };
 
@@ -40,6 +42,13 @@ struct clSolveOptions {
   bool widerGroups = true;    // once a search runs long: the same for three and four classes, at the start
   int wideRun = 5;            // ...before this run (0: before the first)
   int64_t firstRun = 1000;    // nodes of the first run; each later one has twice the one before
+  // A second search on another thread once this many runs found nothing
+  // (0: from the start): one long run that never restarts, so it can prove
+  // a loss the short runs cannot finish. Both share the lost positions and
+  // the budgets; the first exact answer ends both.
+  bool helper = true;
+  int helperRun = 5;
+  bool firstSearch = true;  // off: once the helper starts, its answer alone counts (tests)
 };
 
 struct clSolveResult {
@@ -87,6 +96,10 @@ class clSolver {
   void Remove(int id);
   void Restore(int id);
   bool Search();
+  bool Runs();
+  void StartHelper();
+  void HelperSearch(SolveAnswer& answer);
+  bool NodesLeft();
   bool Playout();
   bool Playouts(int64_t nodes);
   bool OverBudget();
@@ -100,6 +113,8 @@ class clSolver {
     int way[3][2];
   };
   void CheckClass(int cls, ClassCheck& out) const;
+  void SaveChecks(std::size_t depth);
+  void RestoreChecks(std::size_t depth);
   bool Deadlocked(bool probe = true);  // probe: try the ways of classes of four too
   bool Waiting();
   bool Probe();
@@ -118,11 +133,16 @@ class clSolver {
   struct Group {
     int cls[2];
     uint8_t above[8], left[8], right[8];  // per tile: the group's tiles that must go first
-    uint8_t known[256];  // per set of tiles left: 0 unknown, 1 clears, 2 never
+  };
+  // A group as seen from one of its classes: the other class, and where
+  // each class's tiles sit in the group's set of tiles.
+  struct GroupRef {
+    int id;
+    int other;
+    uint8_t mineShift, otherShift;
   };
   void FindGroups();
-  uint8_t GroupState(const Group& g) const;
-  bool GroupClears(Group& g, uint8_t state);
+  bool GroupClears(int id, uint8_t state);
   bool GroupsDead();
   // Three or four classes, tiles numbered as in a Group.
   struct Wide {
@@ -163,6 +183,7 @@ class clSolver {
   void Allow();
   bool Forbidden(int a, int b) const;
   bool Lost(uint64_t hash) const;
+  void PrefetchLost(uint64_t hash) const;
   void MarkLost(uint64_t hash);
 
   clSolveOptions options_;
@@ -187,6 +208,8 @@ class clSolver {
   std::vector<std::vector<int>> partners_;  // per place: the places it may not be paired with
   int left_ = 0;
   int totalFree_ = 0;
+  uint64_t classesLeft_ = 0;  // classes with tiles in play, by bit
+  uint64_t pairable_ = 0;     // classes with two tiles or more free
   uint64_t hash_ = 0;
 
   // One search.
@@ -218,21 +241,48 @@ class clSolver {
   std::vector<uint64_t> waitRows_;
   std::vector<char> waitRowReady_;
   std::vector<uint64_t> pending_;
-  std::vector<int> open_;  // Waiting()'s pairs still waiting
+  std::vector<int> open_;  // Loops()'s pairs to follow
+  // Waiting()'s walk: per pair 0 not seen, 1 on the way, 2 done; the way.
+  std::vector<uint8_t> mark_;
+  struct Step {
+    int id;
+    std::size_t word;
+    uint64_t bits;
+  };
+  std::vector<Step> trail_;
+  std::vector<int> roots_;
+  // Per depth of path_, a set of pairs known free of waiting cycles.
+  std::vector<uint64_t> acyclic_;
+  std::size_t acyclicDepths_ = 1;
   // Per class: a count bumped whenever its tiles or ruled-out pairs change,
   // and what CheckClass found at some count.
   std::vector<uint32_t> version_;
   std::vector<ClassCheck> checks_;
+  std::vector<ClassCheck> savedChecks_;  // per depth of path_, as SaveChecks left them
+  std::vector<uint32_t> savedVersions_;
   std::vector<Group> groups_;
-  std::vector<std::vector<int>> groupsOf_;  // per class: its groups
-  std::vector<uint32_t> groupSeen_;         // per class: its tiles' version when its groups last cleared
-  std::vector<uint32_t> tilesVersion_;      // per class: a count bumped whenever its tiles change
+  std::vector<uint8_t> groupKnown_;  // per group, per set of tiles left: 0 unknown, 1 clears, 2 never
+  std::vector<std::vector<GroupRef>> groupsOf_;  // per class: its groups
+  uint64_t groupDirty_ = 0;                 // classes whose tiles changed since their groups last cleared
   std::vector<uint32_t> inPlayMask_;        // per class: its first 32 members in play, by bit
   // WideClears()'s answers by set of tiles left, valid where seen == stamp.
   std::vector<uint32_t> wideSeen_;
   std::vector<uint8_t> wideClears_;
   uint32_t wideStamp_ = 0;
   int64_t wideWork_ = 0;
-  std::vector<uint64_t> lost_;  // open-addressed set of lost positions' hashes (0 = empty)
+  std::vector<uint64_t, clHugePageAllocator<uint64_t>> lost_;  // open-addressed set of lost positions' hashes (0 = empty)
   std::size_t lostCount_ = 0;
+  // With a helper: the lost positions both searches see, in place of lost_.
+  struct SharedLost;
+  std::shared_ptr<SharedLost> shared_;
+  void ShareLost(std::shared_ptr<SharedLost> table);
+  // With a helper, nodes are drawn from a pool both share, a few at a
+  // time, so that together they never pass the budget.
+  int64_t nodeLimit_ = 0;
+  std::atomic<int64_t>* pool_ = nullptr;
+  int64_t published_ = 0;
+  // Set when the other search has the answer.
+  const std::atomic<bool>* stop_ = nullptr;
+  struct Helper;
+  std::shared_ptr<Helper> helper_;
 };

@@ -264,21 +264,32 @@ void ExpectShortcutsAgree(const clLayout& board, int round, int& winnable, int& 
   const clSolveResult truth = Solve(board, kExhaustive);
   ASSERT_NE(truth.answer, SolveAnswer::kUndecided) << "round " << round;
   (truth.answer == SolveAnswer::kWinnable ? winnable : unwinnable)++;
-  for (int off = -1; off < 13; ++off) {
+  for (int off = -1; off < 14; ++off) {
     clSolveOptions options;
     // Small boards never run long: here the wider sets are checked first
-    // thing, and runs start short so that restarts and playouts happen.
+    // thing, runs start short so that restarts and playouts happen, and
+    // the helper joins after the first run (its answer or the first
+    // search's, whichever comes first, must be the same).
     options.wideRun = 0;
     options.firstRun = 3;
+    options.helperRun = 1;
     bool* flags[] = {&options.forcedTakes, &options.deadlocks,  &options.transpositions, &options.ordering,
                      &options.restarts,    &options.lockedPairs, &options.oneClass,      &options.exclusions,
                      &options.rows,        &options.probes,      &options.playouts,      &options.classPairs,
-                     &options.widerGroups};
+                     &options.widerGroups, &options.helper};
     if (off >= 0) *flags[off] = false;
     const clSolveResult r = Solve(board, options);
     ASSERT_EQ(r.answer, truth.answer) << "round " << round << ", shortcut " << off << " off";
     if (r.answer == SolveAnswer::kWinnable) ExpectClears(board, r.pairs);
   }
+  // The helper's own answer, found in a table both searches filled.
+  clSolveOptions options;
+  options.firstRun = 3;
+  options.helperRun = 2;
+  options.firstSearch = false;
+  const clSolveResult r = Solve(board, options);
+  ASSERT_EQ(r.answer, truth.answer) << "round " << round << ", the helper's answer";
+  if (r.answer == SolveAnswer::kWinnable) ExpectClears(board, r.pairs);
 }
 
 // Few classes, so classes of six and eight tiles come up too.
@@ -449,6 +460,62 @@ TEST(Solver, ClearsABoardOfOneClass) {
   ExpectClears(*board, r.pairs);
 }
 
+// With the helper from the start, both searches draw on one budget: the
+// nodes of both together stay within it, and the progress shown counts
+// both.
+TEST(Solver, TwoSearchesShareTheNodeBudget) {
+  auto board = std::make_unique<clLayout>();
+  ASSERT_TRUE(board->LoadFile(InstalledLayout("tsln.layout")));
+  clRandom random;
+  clDeal deal(*board, random);
+  random.Seed(259);  // no answer within a few hundred thousand nodes
+  deal.DealRandom();
+  deal.ShuffleUntilPair();
+  clSolveOptions options;
+  options.helperRun = 0;
+  for (int64_t nodes : {1, 700, 20'000}) {
+    std::atomic<int64_t> progress{0};
+    clSolveBudget budget;
+    budget.nodes = nodes;
+    budget.milliseconds = 0;
+    budget.progress = &progress;
+    const clSolveResult r = clSolver(*board, options).Solve(budget);
+    EXPECT_EQ(r.answer, SolveAnswer::kUndecided) << nodes;
+    EXPECT_LE(r.nodes, nodes);
+    EXPECT_GT(r.nodes, nodes / 2) << "the budget was used, not lost between the two";
+    EXPECT_EQ(progress.load(), r.nodes);
+  }
+}
+
+// A board decided by either search gives the same answer, and every win
+// replays, however the two searches share the work.
+TEST(Solver, TheHelpersAnswerIsExact) {
+  auto board = std::make_unique<clLayout>();
+  ASSERT_TRUE(board->LoadFile(InstalledLayout("tsln.layout")));
+  clRandom random;
+  clDeal deal(*board, random);
+  for (int32_t number : {1, 2, 146, 411}) {  // 146 and 411 are lost
+    random.Seed(number);
+    deal.DealRandom();
+    deal.ShuffleUntilPair();
+    clSolveOptions alone;
+    alone.helper = false;
+    const SolveAnswer truth = Solve(*board, alone, 2'000'000).answer;
+    ASSERT_NE(truth, SolveAnswer::kUndecided) << "game " << number;
+    for (int helperRun : {0, 1}) {
+      for (bool firstSearch : {true, false}) {
+        clSolveOptions options;
+        options.helperRun = helperRun;
+        options.firstRun = 50;
+        options.firstSearch = firstSearch;
+        const clSolveResult r = Solve(*board, options, 2'000'000);
+        EXPECT_EQ(r.answer, truth) << "game " << number << ", helper from run " << helperRun;
+        if (r.answer == SolveAnswer::kWinnable) ExpectClears(*board, r.pairs);
+      }
+    }
+  }
+}
+
 TEST(Solver, ACancelledSearchIsUndecided) {
   auto board = HostileBoard();
   std::atomic<bool> cancel{true};
@@ -458,6 +525,12 @@ TEST(Solver, ACancelledSearchIsUndecided) {
   const clSolveResult r = clSolver(*board).Solve(budget);
   EXPECT_EQ(r.answer, SolveAnswer::kUndecided);
   EXPECT_LE(r.nodes, 256);
+  // The helper, started at once, sees the same flag.
+  clSolveOptions options;
+  options.helperRun = 0;
+  const clSolveResult both = clSolver(*board, options).Solve(budget);
+  EXPECT_EQ(both.answer, SolveAnswer::kUndecided);
+  EXPECT_LE(both.nodes, 2 * 256);
 }
 
 TEST(Solver, SolvesTheSamePositionAgain) {
