@@ -265,7 +265,13 @@ bool TakePrefetched(const QByteArray& bytes, QSettings::SettingsMap& map) {
   if (!prefetched.valid()) return false;
   Parsed parsed = prefetched.get();
   if (parsed.bytes != bytes) return false;
-  map.insert(parsed.map);
+  // Handed over whole: inserting value by value would cost as much as a
+  // good part of the parse.
+  if (map.isEmpty()) {
+    map = std::move(parsed.map);
+  } else {
+    map.insert(parsed.map);
+  }
   return true;
 }
 
