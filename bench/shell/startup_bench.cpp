@@ -36,6 +36,27 @@
 //   after 272 to 276 ms against 248 to 252 ms (1.08 to 1.11 times), single
 //   rounds ranging from 0.78 to 1.2 times. Resident memory 44 MB, the other
 //   game 122 MB.
+//
+//   Then, at a load of 0.8 to 1.2: the font configuration, the settings
+//   file, the window icon and the tool bar strip load on workers while the
+//   toolkit starts; the menu bar's overflow arrow is drawn by the
+//   application style (no icon theme or picture-format modules on the
+//   way); the window icon goes to the window manager at 32, 64 and 128
+//   pixels instead of 256; the interface pictures decode in half the time
+//   (Up filter); values of an open settings key are read from memory.
+//     start to first paint       101 ms (mean 100 ms)
+//     start to window shown      70 ms
+//     the same with 100 players  594 to 617 ms before, 610 to 658 ms after
+//                                (medians of runs alternating with the
+//                                build before; runs spread by 60 ms)
+//   The side-by-side probe, 4 rounds of 5: 274 ms against the other game's
+//   254 ms (1.08 times; rounds from 1.01 to 1.19 times). Under a load of
+//   about 2 (other builds running): 356 to 361 ms against 427 to 435 ms
+//   (0.83 times). A minimal toolkit program (one window with a menu bar)
+//   takes 233 to 263 ms in the same probe, the other game 248 to 255 ms:
+//   in the probe the toolkit's own start takes 100 to 130 ms, because the
+//   probe's polling keeps the display server busy, and it is the same
+//   toolkit code for every program measured.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
