@@ -382,6 +382,19 @@ TEST(Solver, SolvesStandardDeals) {
   EXPECT_GT(won, 0) << "some sequence was replayed";
 }
 
+// The shipped Standard layout, dealt at random (not guaranteed) with game
+// number `number`, as the benchmark deals it; null when it cannot be read.
+std::unique_ptr<clLayout> StandardDeal(int32_t number) {
+  auto board = std::make_unique<clLayout>();
+  if (!board->LoadFile(InstalledLayout("tsln.layout"))) return nullptr;
+  clRandom random;
+  clDeal deal(*board, random);
+  random.Seed(number);
+  deal.DealRandom();
+  deal.ShuffleUntilPair();
+  return board;
+}
+
 // 24 rows of 24: each row clears from its ends, but row 0 starts and ends
 // with two classes that wait for each other, so the board is lost and the
 // search has every other row's order to go through to find out.
@@ -424,13 +437,8 @@ TEST(Solver, StopsWithinItsNodeBudgetOnAHostileBoard) {
 // The check of wider sets of classes (thousands of sets on a real deal)
 // counts against the node budget too.
 TEST(Solver, WiderSetsStayWithinTheNodeBudget) {
-  auto board = std::make_unique<clLayout>();
-  ASSERT_TRUE(board->LoadFile(InstalledLayout("tsln.layout")));
-  clRandom random;
-  clDeal deal(*board, random);
-  random.Seed(153);
-  deal.DealRandom();
-  deal.ShuffleUntilPair();
+  const auto board = StandardDeal(153);
+  ASSERT_NE(board, nullptr);
   clSolveOptions options;
   options.wideRun = 0;
   for (int64_t nodes : {1, 300, 3000}) {
@@ -464,13 +472,8 @@ TEST(Solver, ClearsABoardOfOneClass) {
 // nodes of both together stay within it, and the progress shown counts
 // both.
 TEST(Solver, TwoSearchesShareTheNodeBudget) {
-  auto board = std::make_unique<clLayout>();
-  ASSERT_TRUE(board->LoadFile(InstalledLayout("tsln.layout")));
-  clRandom random;
-  clDeal deal(*board, random);
-  random.Seed(259);  // no answer within a few hundred thousand nodes
-  deal.DealRandom();
-  deal.ShuffleUntilPair();
+  const auto board = StandardDeal(259);  // no answer within a few hundred thousand nodes
+  ASSERT_NE(board, nullptr);
   clSolveOptions options;
   options.helperRun = 0;
   for (int64_t nodes : {1, 700, 20'000}) {
@@ -490,14 +493,9 @@ TEST(Solver, TwoSearchesShareTheNodeBudget) {
 // A board decided by either search gives the same answer, and every win
 // replays, however the two searches share the work.
 TEST(Solver, TheHelpersAnswerIsExact) {
-  auto board = std::make_unique<clLayout>();
-  ASSERT_TRUE(board->LoadFile(InstalledLayout("tsln.layout")));
-  clRandom random;
-  clDeal deal(*board, random);
   for (int32_t number : {1, 2, 146, 411}) {  // 146 and 411 are lost
-    random.Seed(number);
-    deal.DealRandom();
-    deal.ShuffleUntilPair();
+    const auto board = StandardDeal(number);
+    ASSERT_NE(board, nullptr);
     clSolveOptions alone;
     alone.helper = false;
     const SolveAnswer truth = Solve(*board, alone, 2'000'000).answer;
