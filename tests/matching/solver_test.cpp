@@ -49,11 +49,18 @@ std::unique_ptr<clLayout> Position(const std::vector<Tile>& tiles) {
   return board;
 }
 
-clSolveResult Solve(const clLayout& board, clSolveOptions options = {}, int64_t nodes = 5'000'000) {
+// A budget of nodes only, so answers never depend on the machine's speed;
+// `progress`, when given, counts the nodes searched.
+clSolveBudget NodeBudget(int64_t nodes, std::atomic<int64_t>* progress = nullptr) {
   clSolveBudget budget;
   budget.nodes = nodes;
-  budget.milliseconds = 0;  // tests bound the search by nodes only, so answers never depend on speed
-  return clSolver(board, options).Solve(budget);
+  budget.milliseconds = 0;
+  budget.progress = progress;
+  return budget;
+}
+
+clSolveResult Solve(const clLayout& board, clSolveOptions options = {}, int64_t nodes = 5'000'000) {
+  return clSolver(board, options).Solve(NodeBudget(nodes));
 }
 
 // Plays the pairs on a copy of the board with the board's own rules.
@@ -423,11 +430,7 @@ TEST(Solver, StopsWithinItsNodeBudgetOnAHostileBoard) {
   ASSERT_EQ(board->Count(), 576);
   for (int64_t nodes : {1, 1000, 50'000}) {
     std::atomic<int64_t> progress{0};
-    clSolveBudget budget;
-    budget.nodes = nodes;
-    budget.milliseconds = 0;
-    budget.progress = &progress;
-    const clSolveResult r = clSolver(*board).Solve(budget);
+    const clSolveResult r = clSolver(*board).Solve(NodeBudget(nodes, &progress));
     EXPECT_NE(r.answer, SolveAnswer::kWinnable);
     EXPECT_LE(r.nodes, nodes);
     EXPECT_EQ(progress.load(), r.nodes);
@@ -442,10 +445,7 @@ TEST(Solver, WiderSetsStayWithinTheNodeBudget) {
   clSolveOptions options;
   options.wideRun = 0;
   for (int64_t nodes : {1, 300, 3000}) {
-    clSolveBudget budget;
-    budget.nodes = nodes;
-    budget.milliseconds = 0;
-    const clSolveResult r = clSolver(*board, options).Solve(budget);
+    const clSolveResult r = clSolver(*board, options).Solve(NodeBudget(nodes));
     EXPECT_LE(r.nodes, nodes);
     if (r.answer == SolveAnswer::kWinnable) ExpectClears(*board, r.pairs);
   }
@@ -478,11 +478,7 @@ TEST(Solver, TwoSearchesShareTheNodeBudget) {
   options.helperRun = 0;
   for (int64_t nodes : {1, 700, 20'000}) {
     std::atomic<int64_t> progress{0};
-    clSolveBudget budget;
-    budget.nodes = nodes;
-    budget.milliseconds = 0;
-    budget.progress = &progress;
-    const clSolveResult r = clSolver(*board, options).Solve(budget);
+    const clSolveResult r = clSolver(*board, options).Solve(NodeBudget(nodes, &progress));
     EXPECT_EQ(r.answer, SolveAnswer::kUndecided) << nodes;
     EXPECT_LE(r.nodes, nodes);
     EXPECT_GT(r.nodes, nodes / 2) << "the budget was used, not lost between the two";
