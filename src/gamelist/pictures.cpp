@@ -19,8 +19,9 @@ std::string ResourceImagePath(int id) {
 
 namespace {
 
-// Our own reader opens regular files only, and needs none of the toolkit's
-// picture format modules, which cost start-up milliseconds.
+// Our own reader opens regular files only (the toolkit's would wait on a
+// FIFO), and needs none of the toolkit's picture format modules, which cost
+// start-up milliseconds.
 QImage ReadPicture(const std::string& path) {
   clImage picture;
   if (!picture.DecodeFile(path)) return QImage();
@@ -33,8 +34,8 @@ struct Prefetched {
   QImage image;
 };
 
-std::map<int, std::shared_future<Prefetched>>& PrefetchedPictures() {
-  static std::map<int, std::shared_future<Prefetched>> pictures;
+std::map<int, std::future<Prefetched>>& PrefetchedPictures() {
+  static std::map<int, std::future<Prefetched>> pictures;
   return pictures;
 }
 
@@ -71,7 +72,7 @@ std::jthread PrefetchPictureResources(const std::vector<int>& ids) {
   std::vector<std::pair<std::string, std::promise<Prefetched>>> work;
   for (const int id : ids) {
     work.emplace_back(kest::ResourceImagePath(id), std::promise<Prefetched>());
-    PrefetchedPictures()[id] = work.back().second.get_future().share();
+    PrefetchedPictures()[id] = work.back().second.get_future();
   }
   // One worker, in the order asked for: the first picture is wanted first.
   return std::jthread([work = std::move(work)]() mutable {

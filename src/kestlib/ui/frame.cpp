@@ -18,12 +18,13 @@ namespace {
 // window switchers show. The picture itself can be far larger, and every
 // size given travels to the display in full when the window first shows.
 QIcon WindowIcon(const QImage& picture) {
+  const auto fits = [&picture](int size) { return picture.width() <= size && picture.height() <= size; };
   QIcon icon;
   for (const int size : {32, 64, 128}) {
-    if (picture.width() <= size && picture.height() <= size) break;
+    if (fits(size)) continue;
     icon.addPixmap(QPixmap::fromImage(picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
   }
-  if (icon.isNull() || (picture.width() <= 128 && picture.height() <= 128)) icon.addPixmap(QPixmap::fromImage(picture));
+  if (fits(128)) icon.addPixmap(QPixmap::fromImage(picture));
   return icon;
 }
 
