@@ -25,7 +25,10 @@ inline std::string ScreenshotPath(const std::string& name) {
   std::filesystem::create_directories(dir);
   const char* scale = std::getenv("QT_SCALE_FACTOR");
   const std::string suffix = scale && *scale && std::string(scale) != "1" ? std::string("-") + scale + "x" : "";
-  return (dir / (name + suffix + ".png")).string();
+  // Callers give the name with or without its ".png".
+  std::string stem = name;
+  if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".png") == 0) stem.resize(stem.size() - 4);
+  return (dir / (stem + suffix + ".png")).string();
 }
 
 // A fresh, empty folder below the build's test output folder.

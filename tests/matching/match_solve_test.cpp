@@ -1,5 +1,6 @@
 // "Can I Still Win?" in the real interface offscreen: the answer arrives
-// from the solver's thread as a message and in the status bar, a lost board
+// from the solver's thread as a message (the status bar keeps the game's
+// number, whose field is too narrow for an answer), a lost board
 // names the undo that gets back to a winnable one; and keyboard play on the
 // same small board. Screenshots of the answers and of the focus.
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <set>
 
 #include "match_fixture.h"
+#include "kestlib/ui/statusbar.h"
 #include "matching/ui/solvejob.h"
 
 namespace matchtest {
@@ -94,6 +96,7 @@ TEST_F(SolveGame, ALostGameNamesTheUndoThatSavesIt) {
   WaitForAnswer(*game, 1);
   EXPECT_EQ(record.tells.back(),
             "This game cannot be won any more: undo 2 moves to get back to a winnable position.");
+  EXPECT_EQ(Interface().StatusBar()->Text(0).rfind("Game #", 0), 0u) << Interface().StatusBar()->Text(0);
   Screenshot(Interface().MainWindow().Handle(), "match_cannot_be_won.png");
 
   // Following the advice: two undos, and the game can be won again.

@@ -83,9 +83,7 @@ void clMatch::Demo() {
       StartDemo(outcome.now.pairs);
       return;
     }
-    const std::string text = WinAnswerText(outcome);
-    Interface().SetFirstStatusText(" " + text);
-    Tell(text);
+    Tell(WinAnswerText(outcome));
   });
   OpenSolveProgress("Demo");
 }

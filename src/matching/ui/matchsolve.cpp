@@ -4,7 +4,6 @@
 #include <QProgressDialog>
 #include <QTimer>
 
-#include "game/interface.h"
 #include "kestlib/text.h"
 #include "matching/ui/match.h"
 #include "matching/ui/solvejob.h"
@@ -54,9 +53,9 @@ void clMatch::CanIStillWin() {
     CloseSolveProgress();
     // A position that moved on since the question was asked gets no answer.
     if (!board_ || History().Position() != at) return;
-    const std::string text = WinAnswerText(outcome);
-    Interface().SetFirstStatusText(" " + text);
-    Tell(text);
+    // The whole answer goes in a message: the first status field keeps the
+    // game's number, and is too narrow for the longer answers.
+    Tell(WinAnswerText(outcome));
   });
   OpenSolveProgress();
 }
