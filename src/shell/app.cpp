@@ -97,8 +97,11 @@ std::string GameScoresAddress(const std::string& gameName) {
 }  // namespace
 
 void ShowMessageBox(const std::string& text) {
+  // Over the main window once it shows, like every other box of a game;
+  // a notice at start-up, before it shows, stays on its own.
+  QWidget* main = Interface().MainWindow().Handle();
   QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kProductName), QString::fromStdString(text),
-                  QMessageBox::Ok);
+                  QMessageBox::Ok, main && main->isVisible() ? main : nullptr);
   const clModalScope modal;
   box.exec();
 }
