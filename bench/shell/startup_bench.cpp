@@ -57,6 +57,29 @@
 //   in the probe the toolkit's own start takes 100 to 130 ms, because the
 //   probe's polling keeps the display server busy, and it is the same
 //   toolkit code for every program measured.
+//
+//   Measured again on a 15-core machine (load 0.5 to 2.4), same code:
+//     start to first paint       28 ms
+//     start to window shown      16 ms
+//     the same with 100 players  279 ms
+//   The probe's figures above for the other game are not its main window.
+//   The title pattern used for it also matches, without regard to case,
+//   the hidden selection window the toolkit makes as it starts, named after
+//   the program file, so they timed the other game's toolkit start. Polling
+//   the window list every few milliseconds shows, for one start each:
+//     the other game: selection window 58 ms, main window made hidden
+//                     142 ms, titled with its layout 212 ms, shown 225 ms
+//     Tessellan:      selection window 32 ms, splash shown 41 ms, main
+//                     window shown with the player's name 47 ms
+//   With a pattern that matches only the other game's main window (its
+//   title, the layout's name) and a template holding its own settings, so
+//   neither program starts for the first time, rounds of 5 alternating:
+//     all 15 cores    Tessellan 42 to 62 ms, the other game 175 to 196 ms
+//     pinned to 2     Tessellan 52 to 62 ms, the other game 166 to 195 ms
+//   (about 0.3 times as long). Against the hidden selection window, as
+//   before: 42 to 45 ms against 50 to 53 ms on all cores, 55 to 66 ms
+//   against 44 to 56 ms on two. Resident memory 49 MB, the other game
+//   125 MB.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
