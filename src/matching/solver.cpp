@@ -253,6 +253,12 @@ void clSolver::NumberPairs() {
   waitRows_.assign(pairTiles_.size() * pairWords_, 0);
   waitRowReady_.assign(pairTiles_.size(), 0);
   pending_.assign(pairWords_, 0);
+  mustSet_.assign(pairWords_, 0);
+  savedMust_.assign(static_cast<std::size_t>(left_ / 2 + 1) * pairWords_, 0);
+  savedMustCounts_.assign(static_cast<std::size_t>(left_ / 2 + 1), {0, 0});
+  mustCount_ = 0;
+  mustClasses_ = 0;
+  for (ClassCheck& check : checks_) check = ClassCheck{};
   seen_.assign(pairWords_, 0);
   mark_.assign(pairTiles_.size(), 0);
   acyclicDepths_ = static_cast<std::size_t>(left_ / 2 + 1);
@@ -514,22 +520,40 @@ void clSolver::CheckClass(int c, ClassCheck& out) const {
 //   against those pairs (Probe).
 // A pair ruled out below a node counts as two tiles never taken together.
 bool clSolver::Deadlocked(bool probe) {
-  must_.clear();
   choices_.clear();
+  // A class gone has no pairs left to take.
+  for (uint64_t gone = mustClasses_ & ~classesLeft_; gone != 0; gone &= gone - 1) SetCheck(__builtin_ctzll(gone), ClassCheck{});
   for (uint64_t classes = classesLeft_; classes != 0; classes &= classes - 1) {
     const int c = __builtin_ctzll(classes);
     // A class is looked at again only when its tiles or its ruled-out
     // pairs changed.
-    ClassCheck& check = checks_[static_cast<std::size_t>(c)];
-    if (check.seen != version_[static_cast<std::size_t>(c)]) CheckClass(c, check);
+    const ClassCheck& check = checks_[static_cast<std::size_t>(c)];
+    if (check.seen != version_[static_cast<std::size_t>(c)]) {
+      ClassCheck fresh;
+      CheckClass(c, fresh);
+      SetCheck(c, fresh);
+    }
     if (check.dead) return true;
-    for (int m = 0; m < check.count; ++m) must_.push_back(check.must[m]);
     if (check.count == 0 && check.ways >= 2) choices_.push_back(c);
   }
   if (options_.classPairs && GroupsDead()) return true;
   if (pairTiles_.empty()) return false;  // too many pairs to number
-  if (must_.size() >= 2 && Waiting()) return true;
-  return probe && options_.probes && !must_.empty() && choices_.size() <= static_cast<std::size_t>(kProbeClasses) && Probe();
+  if (mustCount_ >= 2 && Waiting()) return true;
+  return probe && options_.probes && mustCount_ > 0 && choices_.size() <= static_cast<std::size_t>(kProbeClasses) && Probe();
+}
+
+// A class's check replaced, and its pairs that must be taken in mustSet_
+// with it.
+void clSolver::SetCheck(int c, const ClassCheck& check) {
+  ClassCheck& old = checks_[static_cast<std::size_t>(c)];
+  if (pairWords_ > 0) {
+    for (int m = 0; m < old.count; ++m) mustSet_[static_cast<std::size_t>(old.must[m]) / 64] ^= uint64_t{1} << (old.must[m] % 64);
+    for (int m = 0; m < check.count; ++m) mustSet_[static_cast<std::size_t>(check.must[m]) / 64] ^= uint64_t{1} << (check.must[m] % 64);
+  }
+  mustCount_ += check.count - old.count;
+  const uint64_t bit = uint64_t{1} << c;
+  mustClasses_ = check.count > 0 ? mustClasses_ | bit : mustClasses_ & ~bit;
+  old = check;
 }
 
 // Pairs of classes of at most four tiles whose tiles wait on each other
@@ -791,8 +815,7 @@ bool clSolver::WideClears(const Wide& w, unsigned state) {
 // taken. No way left loses; one way left joins the pairs that must be
 // taken, which may close off ways of other classes in turn.
 bool clSolver::Probe() {
-  std::fill(pending_.begin(), pending_.end(), 0);
-  for (int id : must_) pending_[static_cast<std::size_t>(id) / 64] |= uint64_t{1} << (id % 64);
+  std::copy(mustSet_.begin(), mustSet_.end(), pending_.begin());
   for (bool changed = true; changed && !choices_.empty();) {
     changed = false;
     for (std::size_t k = 0; k < choices_.size();) {
@@ -806,10 +829,7 @@ bool clSolver::Probe() {
         ++k;
         continue;
       }
-      for (int id : check.way[last]) {
-        must_.push_back(id);
-        pending_[static_cast<std::size_t>(id) / 64] |= uint64_t{1} << (id % 64);
-      }
+      for (int id : check.way[last]) pending_[static_cast<std::size_t>(id) / 64] |= uint64_t{1} << (id % 64);
       choices_[k] = choices_.back();
       choices_.pop_back();
       changed = true;
@@ -902,69 +922,65 @@ int clSolver::PairId(int a, int b) const {
   return classBase_[static_cast<std::size_t>(places_[static_cast<std::size_t>(a)].cls)] + j * (j - 1) / 2 + i;
 }
 
-// The pairs in must_: true when some of them wait for each other in a
-// cycle. Pairs that wait for none of those left are taken away until none
-// is left, or a cycle is all that remains.
+// The pairs in mustSet_: true when some of them wait for each other in a
+// cycle.
 bool clSolver::Waiting() {
-  for (int id : must_) pending_[static_cast<std::size_t>(id) / 64] |= uint64_t{1} << (id % 64);
+  const uint64_t* must = mustSet_.data();
   // The waits between pairs never change, so a set of pairs found free of
   // cycles stays so, and so does every part of it. The last such set found
   // at each depth is kept: a node's set is mostly its parent's. A new
   // cycle runs through a pair outside the set kept, so the walk starts
   // only from those.
   const std::size_t depth = std::min(path_.size(), acyclicDepths_ - 1);
-  const auto outside = [this](std::size_t d, std::vector<int>& out) {
+  const auto outside = [&](std::size_t d, uint64_t* out) {
     const uint64_t* known = &acyclic_[d * pairWords_];
-    out.clear();
-    for (int id : must_) {
-      if (!((known[static_cast<std::size_t>(id) / 64] >> (id % 64)) & 1U)) out.push_back(id);
-    }
+    int count = 0;
+    for (std::size_t w = 0; w < pairWords_; ++w) count += __builtin_popcountll(out[w] = must[w] & ~known[w]);
+    return count;
   };
-  outside(depth, roots_);
-  if (!roots_.empty() && depth > 0) {
-    outside(depth - 1, open_);
-    if (open_.size() < roots_.size()) roots_.swap(open_);
-  }
-  if (roots_.empty()) {
-    for (int id : must_) pending_[static_cast<std::size_t>(id) / 64] = 0;
-    return false;
-  }
+  roots_.resize(2 * pairWords_);
+  uint64_t* roots = roots_.data();
+  const int count = outside(depth, roots);
+  if (count == 0) return false;
+  if (depth > 0 && outside(depth - 1, roots + pairWords_) < count) roots += pairWords_;
   // Depth first along the waits, each pair entered once: a pair reached
   // again while still on the way is a cycle.
   bool cycle = false;
-  const auto enter = [this](int id) {
+  const auto enter = [this, must](int id) {
     mark_[static_cast<std::size_t>(id)] = 1;
-    trail_.push_back({id, 0, WaitRow(id)[0] & pending_[0]});
+    trail_.push_back({id, 0, WaitRow(id)[0] & must[0]});
   };
-  for (std::size_t r = 0; r < roots_.size() && !cycle; ++r) {
-    if (mark_[static_cast<std::size_t>(roots_[r])] != 0) continue;
-    enter(roots_[r]);
-    while (!trail_.empty()) {
-      Step& step = trail_.back();
-      if (step.bits == 0) {
-        if (++step.word < pairWords_) {
-          step.bits = WaitRow(step.id)[step.word] & pending_[step.word];
+  for (std::size_t rw = 0; rw < pairWords_ && !cycle; ++rw) {
+    for (uint64_t bits = roots[rw]; bits != 0 && !cycle; bits &= bits - 1) {
+      const int root = static_cast<int>(rw * 64) + __builtin_ctzll(bits);
+      if (mark_[static_cast<std::size_t>(root)] != 0) continue;
+      enter(root);
+      while (!trail_.empty()) {
+        Step& step = trail_.back();
+        if (step.bits == 0) {
+          if (++step.word < pairWords_) {
+            step.bits = WaitRow(step.id)[step.word] & must[step.word];
+            continue;
+          }
+          mark_[static_cast<std::size_t>(step.id)] = 2;
+          trail_.pop_back();
           continue;
         }
-        mark_[static_cast<std::size_t>(step.id)] = 2;
-        trail_.pop_back();
-        continue;
+        const int next = static_cast<int>(step.word * 64) + __builtin_ctzll(step.bits);
+        step.bits &= step.bits - 1;
+        const uint8_t m = mark_[static_cast<std::size_t>(next)];
+        if (m == 1) {
+          cycle = true;
+          break;
+        }
+        if (m == 0) enter(next);
       }
-      const int next = static_cast<int>(step.word * 64) + __builtin_ctzll(step.bits);
-      step.bits &= step.bits - 1;
-      const uint8_t m = mark_[static_cast<std::size_t>(next)];
-      if (m == 1) {
-        cycle = true;
-        break;
-      }
-      if (m == 0) enter(next);
+      trail_.clear();
     }
-    trail_.clear();
   }
-  if (!cycle) std::copy(pending_.begin(), pending_.end(), acyclic_.begin() + static_cast<std::ptrdiff_t>(depth * pairWords_));
-  for (int id : must_) {
-    pending_[static_cast<std::size_t>(id) / 64] = 0;
-    mark_[static_cast<std::size_t>(id)] = 0;
+  if (!cycle) std::copy(must, must + pairWords_, acyclic_.begin() + static_cast<std::ptrdiff_t>(depth * pairWords_));
+  for (std::size_t w = 0; w < pairWords_; ++w) {
+    for (uint64_t bits = must[w]; bits != 0; bits &= bits - 1) mark_[w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))] = 0;
   }
   return cycle;
 }
@@ -994,12 +1010,18 @@ bool clSolver::NeverTogether(int a, int b) const {
 void clSolver::SaveChecks(std::size_t depth) {
   std::copy(checks_.begin(), checks_.end(), savedChecks_.begin() + static_cast<std::ptrdiff_t>(depth * kClasses));
   std::copy(version_.begin(), version_.end(), savedVersions_.begin() + static_cast<std::ptrdiff_t>(depth * kClasses));
+  std::copy(mustSet_.begin(), mustSet_.end(), savedMust_.begin() + static_cast<std::ptrdiff_t>(depth * pairWords_));
+  savedMustCounts_[depth] = {mustCount_, mustClasses_};
 }
 
 void clSolver::RestoreChecks(std::size_t depth) {
   const auto from = static_cast<std::ptrdiff_t>(depth * kClasses);
   std::copy(savedChecks_.begin() + from, savedChecks_.begin() + from + kClasses, checks_.begin());
   std::copy(savedVersions_.begin() + from, savedVersions_.begin() + from + kClasses, version_.begin());
+  const auto must = savedMust_.begin() + static_cast<std::ptrdiff_t>(depth * pairWords_);
+  std::copy(must, must + static_cast<std::ptrdiff_t>(pairWords_), mustSet_.begin());
+  mustCount_ = savedMustCounts_[depth].first;
+  mustClasses_ = savedMustCounts_[depth].second;
 }
 
 // Tiles that become free when the pair goes, the tiles lying under it

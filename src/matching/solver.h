@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "game/tile.h"
@@ -113,6 +114,7 @@ class clSolver {
     int way[3][2];
   };
   void CheckClass(int cls, ClassCheck& out) const;
+  void SetCheck(int c, const ClassCheck& check);
   void SaveChecks(std::size_t depth);
   void RestoreChecks(std::size_t depth);
   bool Deadlocked(bool probe = true);  // probe: try the ways of classes of four too
@@ -226,8 +228,13 @@ class clSolver {
   std::vector<clTilePair> moves_;
   std::vector<int> scores_;
   std::vector<int> ids_;
-  // Deadlocked()'s work space: the pairs the classes must take.
-  std::vector<int> must_;  // pairs by number
+  // The pairs the classes must take as their checks stand, as a set of
+  // pairs by number, their count, and the classes that have some.
+  std::vector<uint64_t> mustSet_;
+  int mustCount_ = 0;
+  uint64_t mustClasses_ = 0;
+  std::vector<uint64_t> savedMust_;  // per depth of path_, with savedChecks_
+  std::vector<std::pair<int, uint64_t>> savedMustCounts_;
   std::vector<int> choices_;  // classes of four with more than one way left
   std::vector<uint64_t> seen_;  // Loops()'s pairs reached
   std::vector<uint64_t> near_;  // FillWaitRow()'s places that matter
@@ -250,7 +257,7 @@ class clSolver {
     uint64_t bits;
   };
   std::vector<Step> trail_;
-  std::vector<int> roots_;
+  std::vector<uint64_t> roots_;  // Waiting()'s pairs to start from, two sets
   // Per depth of path_, a set of pairs known free of waiting cycles.
   std::vector<uint64_t> acyclic_;
   std::size_t acyclicDepths_ = 1;
