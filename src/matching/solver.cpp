@@ -1181,22 +1181,26 @@ bool clSolver::Search() {
   // The position after the forced pairs is known too: reached from
   // another position before its own forced pairs, it is the same.
   const uint64_t forced = hash_;
-  const bool known = forced != entry && options_.transpositions && Lost(forced);
-  if (!known && !(options_.deadlocks && Deadlocked())) {
-    const std::size_t begin = moves_.size();
-    Moves();
-    const std::size_t end = moves_.size();
+  // The table's slots are fetched first, the pairs and the dead-end checks
+  // made while they come in; a board with no pair to take needs neither
+  // check.
+  const bool look = forced != entry && options_.transpositions;
+  if (look) PrefetchLost(forced);
+  const std::size_t begin = moves_.size();
+  Moves();
+  const std::size_t end = moves_.size();
+  if (options_.transpositions) {
+    for (std::size_t k = begin; k < end; ++k) {
+      PrefetchLost(hash_ ^ keys_[static_cast<std::size_t>(moves_[k].a)] ^ keys_[static_cast<std::size_t>(moves_[k].b)]);
+    }
+  }
+  if (end > begin && !(options_.deadlocks && Deadlocked()) && !(look && Lost(forced))) {
     const std::size_t forbidFrom = forbid_.size();
     // Each pair put back leaves the board as its classes and class pairs
     // were just checked on: they need no new look.
     const uint64_t groupsChecked = groupDirty_;
     const std::size_t depth = path_.size();
     if (options_.deadlocks) SaveChecks(depth);
-    if (options_.transpositions) {
-      for (std::size_t k = begin; k < end; ++k) {
-        PrefetchLost(hash_ ^ keys_[static_cast<std::size_t>(moves_[k].a)] ^ keys_[static_cast<std::size_t>(moves_[k].b)]);
-      }
-    }
     for (std::size_t k = begin; k < end; ++k) {
       const clTilePair m = moves_[k];
       // A pair into a position known lost is not even taken.
@@ -1222,8 +1226,8 @@ bool clSolver::Search() {
       }
     }
     while (forbid_.size() > forbidFrom) Allow();
-    moves_.resize(begin);
   }
+  moves_.resize(begin);
   while (path_.size() > forcedFrom) {
     PutBack(path_.back().a, path_.back().b);
     path_.pop_back();
