@@ -1112,6 +1112,14 @@ void clSolver::PrefetchLost(uint64_t hash) const {
   }
 }
 
+// The slots of the positions after the pairs from moves_[begin] on.
+void clSolver::PrefetchChildren(std::size_t begin) const {
+  if (!options_.transpositions) return;
+  for (std::size_t k = begin; k < moves_.size(); ++k) {
+    PrefetchLost(hash_ ^ keys_[static_cast<std::size_t>(moves_[k].a)] ^ keys_[static_cast<std::size_t>(moves_[k].b)]);
+  }
+}
+
 bool clSolver::Lost(uint64_t hash) const {
   // 0 marks an empty slot; it is also the hash of the cleared board.
   if (hash == 0) return false;
@@ -1189,11 +1197,7 @@ bool clSolver::Search() {
   const std::size_t begin = moves_.size();
   Moves();
   const std::size_t end = moves_.size();
-  if (options_.transpositions) {
-    for (std::size_t k = begin; k < end; ++k) {
-      PrefetchLost(hash_ ^ keys_[static_cast<std::size_t>(moves_[k].a)] ^ keys_[static_cast<std::size_t>(moves_[k].b)]);
-    }
-  }
+  PrefetchChildren(begin);
   if (end > begin && !(options_.deadlocks && Deadlocked()) && !(look && Lost(forced))) {
     const std::size_t forbidFrom = forbid_.size();
     // Each pair put back leaves the board as its classes and class pairs
@@ -1256,9 +1260,14 @@ bool clSolver::Playout() {
     ++nodes_;
     if (options_.forcedTakes) TakeForced();
     if (left_ == 0) break;
-    if (options_.deadlocks && Deadlocked()) break;
+    // As in Search: the pairs and their slots first, then the checks.
     const std::size_t begin = moves_.size();
     Moves();
+    PrefetchChildren(begin);
+    if (moves_.size() == begin || (options_.deadlocks && Deadlocked())) {
+      moves_.resize(begin);
+      break;
+    }
     // The best pair not known to lead into a lost position.
     std::size_t pick = begin;
     while (pick < moves_.size() && options_.transpositions &&

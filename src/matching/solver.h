@@ -186,6 +186,7 @@ class clSolver {
   bool Forbidden(int a, int b) const;
   bool Lost(uint64_t hash) const;
   void PrefetchLost(uint64_t hash) const;
+  void PrefetchChildren(std::size_t begin) const;
   void MarkLost(uint64_t hash);
 
   clSolveOptions options_;
