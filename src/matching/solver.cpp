@@ -41,6 +41,20 @@ constexpr int64_t kNodesPerMs = 2000;
 // WideClears() looks at this many sets of tiles for one node.
 constexpr int64_t kWideWork = 16;
 
+// Bits set in a set of words (a builtin would be a library call without
+// the processor's own instruction switched on).
+int PopCount(const uint64_t* words, std::size_t n) {
+  int count = 0;
+  for (std::size_t w = 0; w < n; ++w) {
+    uint64_t x = words[w];
+    x = x - ((x >> 1) & 0x5555555555555555ULL);
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    count += static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+  }
+  return count;
+}
+
 uint64_t SplitMix(uint64_t& state) {
   uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
@@ -255,9 +269,10 @@ void clSolver::NumberPairs() {
   pending_.assign(pairWords_, 0);
   mustSet_.assign(pairWords_, 0);
   savedMust_.assign(static_cast<std::size_t>(left_ / 2 + 1) * pairWords_, 0);
-  savedMustCounts_.assign(static_cast<std::size_t>(left_ / 2 + 1), {0, 0});
+  savedMasks_.assign(static_cast<std::size_t>(left_ / 2 + 1), SavedMasks{});
   mustCount_ = 0;
-  mustClasses_ = 0;
+  mustClasses_ = deadClasses_ = choiceClasses_ = 0;
+  stale_ = ~uint64_t{0};
   for (ClassCheck& check : checks_) check = ClassCheck{};
   seen_.assign(pairWords_, 0);
   mark_.assign(pairTiles_.size(), 0);
@@ -314,7 +329,7 @@ void clSolver::Remove(int id) {
     inPlayMask_[static_cast<std::size_t>(p.cls)] &= ~(1U << memberIndex_[static_cast<std::size_t>(id)]);
   }
   if (--remaining_[static_cast<std::size_t>(p.cls)] == 0) classesLeft_ &= ~(uint64_t{1} << p.cls);
-  ++version_[static_cast<std::size_t>(p.cls)];
+  Touch(p.cls);
   groupDirty_ |= uint64_t{1} << p.cls;
   hash_ ^= keys_[static_cast<std::size_t>(id)];
   for (const Link& l : links_[static_cast<std::size_t>(id)]) {
@@ -332,7 +347,7 @@ void clSolver::Restore(int id) {
   }
   ++remaining_[static_cast<std::size_t>(p.cls)];
   classesLeft_ |= uint64_t{1} << p.cls;
-  ++version_[static_cast<std::size_t>(p.cls)];
+  Touch(p.cls);
   groupDirty_ |= uint64_t{1} << p.cls;
   hash_ ^= keys_[static_cast<std::size_t>(id)];
   for (const Link& l : links_[static_cast<std::size_t>(id)]) {
@@ -343,12 +358,18 @@ void clSolver::Restore(int id) {
   SetFree(id, FreeNow(p));
 }
 
+// A class's tiles or ruled-out pairs changed: its check is out of date.
+void clSolver::Touch(int cls) {
+  ++version_[static_cast<std::size_t>(cls)];
+  stale_ |= uint64_t{1} << cls;
+}
+
 void clSolver::Forbid(const clTilePair& pair) {
   forbid_.push_back(pair);
   partners_[static_cast<std::size_t>(pair.a)].push_back(pair.b);
   partners_[static_cast<std::size_t>(pair.b)].push_back(pair.a);
   ++forbidCount_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
-  ++version_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
+  Touch(places_[static_cast<std::size_t>(pair.a)].cls);
 }
 
 void clSolver::Allow() {
@@ -357,7 +378,7 @@ void clSolver::Allow() {
   partners_[static_cast<std::size_t>(pair.a)].pop_back();
   partners_[static_cast<std::size_t>(pair.b)].pop_back();
   --forbidCount_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
-  ++version_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
+  Touch(places_[static_cast<std::size_t>(pair.a)].cls);
 }
 
 bool clSolver::Forbidden(int a, int b) const {
@@ -476,9 +497,10 @@ void clSolver::CheckClass(int c, ClassCheck& out) const {
     return;
   }
   const auto apart = [this](int x, int y) { return !NeverTogether(x, y); };
+  const auto Id = [this](int x, int y) { return static_cast<int16_t>(PairId(x, y)); };
   if (n == 2) {
     out.dead = !apart(t[0], t[1]);
-    out.must[out.count++] = PairId(t[0], t[1]);
+    out.must[out.count++] = Id(t[0], t[1]);
     return;
   }
   static constexpr int kWays[3][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}};
@@ -492,16 +514,16 @@ void clSolver::CheckClass(int c, ClassCheck& out) const {
     const int* q = kWays[w];
     if (!apart(t[q[0]], t[q[1]]) || !apart(t[q[2]], t[q[3]])) continue;
     if (first(t[q[0]], t[q[1]], t[q[2]], t[q[3]]) && first(t[q[2]], t[q[3]], t[q[0]], t[q[1]])) continue;
-    out.way[ways][0] = PairId(t[q[0]], t[q[1]]);
-    out.way[ways][1] = PairId(t[q[2]], t[q[3]]);
+    out.way[ways][0] = Id(t[q[0]], t[q[1]]);
+    out.way[ways][1] = Id(t[q[2]], t[q[3]]);
     ++ways, way = w;
   }
-  out.ways = ways;
+  out.ways = static_cast<int8_t>(ways);
   out.dead = ways == 0;
   if (ways == 1) {
     const int* q = kWays[way];
-    out.must[out.count++] = PairId(t[q[0]], t[q[1]]);
-    out.must[out.count++] = PairId(t[q[2]], t[q[3]]);
+    out.must[out.count++] = Id(t[q[0]], t[q[1]]);
+    out.must[out.count++] = Id(t[q[2]], t[q[3]]);
   }
 }
 
@@ -520,26 +542,26 @@ void clSolver::CheckClass(int c, ClassCheck& out) const {
 //   against those pairs (Probe).
 // A pair ruled out below a node counts as two tiles never taken together.
 bool clSolver::Deadlocked(bool probe) {
-  choices_.clear();
   // A class gone has no pairs left to take.
   for (uint64_t gone = mustClasses_ & ~classesLeft_; gone != 0; gone &= gone - 1) SetCheck(__builtin_ctzll(gone), ClassCheck{});
-  for (uint64_t classes = classesLeft_; classes != 0; classes &= classes - 1) {
+  // A class is looked at again only when its tiles or its ruled-out pairs
+  // changed.
+  for (uint64_t classes = stale_ & classesLeft_; classes != 0; classes &= classes - 1) {
     const int c = __builtin_ctzll(classes);
-    // A class is looked at again only when its tiles or its ruled-out
-    // pairs changed.
-    const ClassCheck& check = checks_[static_cast<std::size_t>(c)];
-    if (check.seen != version_[static_cast<std::size_t>(c)]) {
-      ClassCheck fresh;
-      CheckClass(c, fresh);
-      SetCheck(c, fresh);
-    }
-    if (check.dead) return true;
-    if (check.count == 0 && check.ways >= 2) choices_.push_back(c);
+    ClassCheck fresh;
+    CheckClass(c, fresh);
+    SetCheck(c, fresh);
   }
+  stale_ &= ~classesLeft_;
+  if ((deadClasses_ & classesLeft_) != 0) return true;
   if (options_.classPairs && GroupsDead()) return true;
   if (pairTiles_.empty()) return false;  // too many pairs to number
   if (mustCount_ >= 2 && Waiting()) return true;
-  return probe && options_.probes && mustCount_ > 0 && choices_.size() <= static_cast<std::size_t>(kProbeClasses) && Probe();
+  const uint64_t choices = choiceClasses_ & classesLeft_;
+  if (!probe || !options_.probes || mustCount_ == 0 || PopCount(&choices, 1) > kProbeClasses) return false;
+  choices_.clear();
+  for (uint64_t classes = choices; classes != 0; classes &= classes - 1) choices_.push_back(__builtin_ctzll(classes));
+  return Probe();
 }
 
 // A class's check replaced, and its pairs that must be taken in mustSet_
@@ -553,6 +575,8 @@ void clSolver::SetCheck(int c, const ClassCheck& check) {
   mustCount_ += check.count - old.count;
   const uint64_t bit = uint64_t{1} << c;
   mustClasses_ = check.count > 0 ? mustClasses_ | bit : mustClasses_ & ~bit;
+  deadClasses_ = check.dead ? deadClasses_ | bit : deadClasses_ & ~bit;
+  choiceClasses_ = check.count == 0 && check.ways >= 2 ? choiceClasses_ | bit : choiceClasses_ & ~bit;
   old = check;
 }
 
@@ -934,9 +958,8 @@ bool clSolver::Waiting() {
   const std::size_t depth = std::min(path_.size(), acyclicDepths_ - 1);
   const auto outside = [&](std::size_t d, uint64_t* out) {
     const uint64_t* known = &acyclic_[d * pairWords_];
-    int count = 0;
-    for (std::size_t w = 0; w < pairWords_; ++w) count += __builtin_popcountll(out[w] = must[w] & ~known[w]);
-    return count;
+    for (std::size_t w = 0; w < pairWords_; ++w) out[w] = must[w] & ~known[w];
+    return PopCount(out, pairWords_);
   };
   roots_.resize(2 * pairWords_);
   uint64_t* roots = roots_.data();
@@ -1011,7 +1034,7 @@ void clSolver::SaveChecks(std::size_t depth) {
   std::copy(checks_.begin(), checks_.end(), savedChecks_.begin() + static_cast<std::ptrdiff_t>(depth * kClasses));
   std::copy(version_.begin(), version_.end(), savedVersions_.begin() + static_cast<std::ptrdiff_t>(depth * kClasses));
   std::copy(mustSet_.begin(), mustSet_.end(), savedMust_.begin() + static_cast<std::ptrdiff_t>(depth * pairWords_));
-  savedMustCounts_[depth] = {mustCount_, mustClasses_};
+  savedMasks_[depth] = {mustCount_, mustClasses_, deadClasses_, choiceClasses_, stale_};
 }
 
 void clSolver::RestoreChecks(std::size_t depth) {
@@ -1020,8 +1043,12 @@ void clSolver::RestoreChecks(std::size_t depth) {
   std::copy(savedVersions_.begin() + from, savedVersions_.begin() + from + kClasses, version_.begin());
   const auto must = savedMust_.begin() + static_cast<std::ptrdiff_t>(depth * pairWords_);
   std::copy(must, must + static_cast<std::ptrdiff_t>(pairWords_), mustSet_.begin());
-  mustCount_ = savedMustCounts_[depth].first;
-  mustClasses_ = savedMustCounts_[depth].second;
+  const SavedMasks& m = savedMasks_[depth];
+  mustCount_ = m.mustCount;
+  mustClasses_ = m.must;
+  deadClasses_ = m.dead;
+  choiceClasses_ = m.choice;
+  stale_ = m.stale;
 }
 
 // Tiles that become free when the pair goes, the tiles lying under it

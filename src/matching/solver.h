@@ -108,13 +108,14 @@ class clSolver {
   struct ClassCheck {
     uint32_t seen = UINT32_MAX;  // the class's version when checked
     bool dead = false;
-    int count = 0;
-    int must[2];  // pairs by number
-    int ways = 0;  // for a class of four: its ways left of pairing up
-    int way[3][2];
+    int8_t count = 0;
+    int8_t ways = 0;  // for a class of four: its ways left of pairing up
+    int16_t must[2];  // pairs by number (fewer than kMaxPairs)
+    int16_t way[3][2];
   };
   void CheckClass(int cls, ClassCheck& out) const;
   void SetCheck(int c, const ClassCheck& check);
+  void Touch(int cls);
   void SaveChecks(std::size_t depth);
   void RestoreChecks(std::size_t depth);
   bool Deadlocked(bool probe = true);  // probe: try the ways of classes of four too
@@ -234,8 +235,17 @@ class clSolver {
   std::vector<uint64_t> mustSet_;
   int mustCount_ = 0;
   uint64_t mustClasses_ = 0;
+  // Classes by bit: whose check is dead, who have ways to try (Probe), and
+  // whose check is out of date.
+  uint64_t deadClasses_ = 0;
+  uint64_t choiceClasses_ = 0;
+  uint64_t stale_ = ~uint64_t{0};
   std::vector<uint64_t> savedMust_;  // per depth of path_, with savedChecks_
-  std::vector<std::pair<int, uint64_t>> savedMustCounts_;
+  struct SavedMasks {
+    int mustCount = 0;
+    uint64_t must = 0, dead = 0, choice = 0, stale = 0;
+  };
+  std::vector<SavedMasks> savedMasks_;
   std::vector<int> choices_;  // classes of four with more than one way left
   std::vector<uint64_t> seen_;  // Loops()'s pairs reached
   std::vector<uint64_t> near_;  // FillWaitRow()'s places that matter
