@@ -46,9 +46,11 @@ struct clSolveOptions {
   // A second search on another thread once this many runs found nothing
   // (0: from the start): one long run that never restarts, so it can prove
   // a loss the short runs cannot finish. Both share the lost positions and
-  // the budgets; the first exact answer ends both.
+  // the budgets; the first exact answer ends both. After three runs (some
+  // 10,000 nodes) most boards are decided, and the thread and its table
+  // cost the rest little.
   bool helper = true;
-  int helperRun = 5;
+  int helperRun = 3;
   bool firstSearch = true;  // off: once the helper starts, its answer alone counts (tests)
 };
 
