@@ -177,7 +177,6 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
       mine[static_cast<std::size_t>(k) / 64] |= uint64_t{1} << (k % 64);
     }
   }
-  savedChecks_.resize(static_cast<std::size_t>(left_ / 2 + 1) * kClasses);
   savedVersions_.resize(static_cast<std::size_t>(left_ / 2 + 1) * kClasses);
   MeasureRows();
   MeasureSides();
@@ -268,8 +267,7 @@ void clSolver::NumberPairs() {
   waitRowReady_.assign(pairTiles_.size(), 0);
   pending_.assign(pairWords_, 0);
   mustSet_.assign(pairWords_, 0);
-  savedMust_.assign(static_cast<std::size_t>(left_ / 2 + 1) * pairWords_, 0);
-  savedMasks_.assign(static_cast<std::size_t>(left_ / 2 + 1), SavedMasks{});
+  savedMarks_.assign(static_cast<std::size_t>(left_ / 2 + 1), SavedMark{});
   mustCount_ = 0;
   mustClasses_ = deadClasses_ = choiceClasses_ = 0;
   stale_ = ~uint64_t{0};
@@ -565,8 +563,13 @@ bool clSolver::Deadlocked(bool probe) {
 }
 
 // A class's check replaced, and its pairs that must be taken in mustSet_
-// with it.
+// with it; the check it had goes on the undo list.
 void clSolver::SetCheck(int c, const ClassCheck& check) {
+  undo_.push_back({c, checks_[static_cast<std::size_t>(c)]});
+  PutCheck(c, check);
+}
+
+void clSolver::PutCheck(int c, const ClassCheck& check) {
   ClassCheck& old = checks_[static_cast<std::size_t>(c)];
   if (pairWords_ > 0) {
     for (int m = 0; m < old.count; ++m) mustSet_[static_cast<std::size_t>(old.must[m]) / 64] ^= uint64_t{1} << (old.must[m] % 64);
@@ -1027,28 +1030,21 @@ bool clSolver::NeverTogether(int a, int b) const {
 }
 
 // The classes' checks as they stand, kept per depth of path_ (a node's
-// children all lie deeper), and put back when the board is as it was.
-// Counts and checks go back together, so a check still counts as made only
-// for the board it was made on.
+// children all lie deeper) as the length of the undo list and the counts,
+// and put back when the board is as it was. Counts and checks go back
+// together, so a check still counts as made only for the board it was made
+// on.
 void clSolver::SaveChecks(std::size_t depth) {
-  std::copy(checks_.begin(), checks_.end(), savedChecks_.begin() + static_cast<std::ptrdiff_t>(depth * kClasses));
   std::copy(version_.begin(), version_.end(), savedVersions_.begin() + static_cast<std::ptrdiff_t>(depth * kClasses));
-  std::copy(mustSet_.begin(), mustSet_.end(), savedMust_.begin() + static_cast<std::ptrdiff_t>(depth * pairWords_));
-  savedMasks_[depth] = {mustCount_, mustClasses_, deadClasses_, choiceClasses_, stale_};
+  savedMarks_[depth] = {undo_.size(), stale_};
 }
 
 void clSolver::RestoreChecks(std::size_t depth) {
+  const SavedMark& mark = savedMarks_[depth];
+  for (; undo_.size() > mark.undo; undo_.pop_back()) PutCheck(undo_.back().cls, undo_.back().check);
   const auto from = static_cast<std::ptrdiff_t>(depth * kClasses);
-  std::copy(savedChecks_.begin() + from, savedChecks_.begin() + from + kClasses, checks_.begin());
   std::copy(savedVersions_.begin() + from, savedVersions_.begin() + from + kClasses, version_.begin());
-  const auto must = savedMust_.begin() + static_cast<std::ptrdiff_t>(depth * pairWords_);
-  std::copy(must, must + static_cast<std::ptrdiff_t>(pairWords_), mustSet_.begin());
-  const SavedMasks& m = savedMasks_[depth];
-  mustCount_ = m.mustCount;
-  mustClasses_ = m.must;
-  deadClasses_ = m.dead;
-  choiceClasses_ = m.choice;
-  stale_ = m.stale;
+  stale_ = mark.stale;
 }
 
 // Tiles that become free when the pair goes, the tiles lying under it
@@ -1211,6 +1207,7 @@ bool clSolver::Search() {
   // (the start of a run never is: a run that proves it lost is the last).
   const uint64_t entry = hash_;
   const std::size_t forcedFrom = path_.size();
+  if (forcedFrom == 0) undo_.clear();  // no node above to put checks back for
   if (options_.forcedTakes) TakeForced();
   if (left_ == 0) return true;
   // The position after the forced pairs is known too: reached from
@@ -1281,6 +1278,7 @@ bool clSolver::Search() {
 // board is put back unless it was cleared (then path_ holds the pairs).
 bool clSolver::Playout() {
   const std::size_t from = path_.size();
+  undo_.clear();  // between runs: no node puts checks back
   // Each position entered was asked whether it is known lost first (the
   // board a playout starts from never is).
   while (left_ > 0 && !OverBudget()) {

@@ -117,6 +117,7 @@ class clSolver {
   };
   void CheckClass(int cls, ClassCheck& out) const;
   void SetCheck(int c, const ClassCheck& check);
+  void PutCheck(int c, const ClassCheck& check);
   void Touch(int cls);
   void SaveChecks(std::size_t depth);
   void RestoreChecks(std::size_t depth);
@@ -242,12 +243,17 @@ class clSolver {
   uint64_t deadClasses_ = 0;
   uint64_t choiceClasses_ = 0;
   uint64_t stale_ = ~uint64_t{0};
-  std::vector<uint64_t> savedMust_;  // per depth of path_, with savedChecks_
-  struct SavedMasks {
-    int mustCount = 0;
-    uint64_t must = 0, dead = 0, choice = 0, stale = 0;
+  // The checks replaced, to be put back (SaveChecks, RestoreChecks).
+  struct Undo {
+    int cls;
+    ClassCheck check;
   };
-  std::vector<SavedMasks> savedMasks_;
+  std::vector<Undo> undo_;
+  struct SavedMark {
+    std::size_t undo = 0;
+    uint64_t stale = 0;
+  };
+  std::vector<SavedMark> savedMarks_;  // per depth of path_
   std::vector<int> choices_;  // classes of four with more than one way left
   std::vector<uint64_t> seen_;  // Loops()'s pairs reached
   std::vector<uint64_t> near_;  // FillWaitRow()'s places that matter
@@ -278,7 +284,6 @@ class clSolver {
   // and what CheckClass found at some count.
   std::vector<uint32_t> version_;
   std::vector<ClassCheck> checks_;
-  std::vector<ClassCheck> savedChecks_;  // per depth of path_, as SaveChecks left them
   std::vector<uint32_t> savedVersions_;
   std::vector<Group> groups_;
   std::vector<uint8_t> groupKnown_;  // per group, per set of tiles left: 0 unknown, 1 clears, 2 never
