@@ -274,6 +274,7 @@ void clSolver::NumberPairs() {
   for (ClassCheck& check : checks_) check = ClassCheck{};
   seen_.assign(pairWords_, 0);
   mark_.assign(pairTiles_.size(), 0);
+  markBase_ = 0;
   acyclicDepths_ = static_cast<std::size_t>(left_ / 2 + 1);
   acyclic_.assign(acyclicDepths_ * pairWords_, 0);
 }
@@ -972,14 +973,19 @@ bool clSolver::Waiting() {
   // Depth first along the waits, each pair entered once: a pair reached
   // again while still on the way is a cycle.
   bool cycle = false;
-  const auto enter = [this, must](int id) {
-    mark_[static_cast<std::size_t>(id)] = 1;
+  // Marks of this walk: base + 1 on the way, base + 2 done; older ones
+  // count as not seen.
+  if (markBase_ > UINT32_MAX - 2) std::fill(mark_.begin(), mark_.end(), 0), markBase_ = 0;
+  const uint32_t onWay = markBase_ + 1, done = markBase_ + 2;
+  markBase_ = done;
+  const auto enter = [this, must, onWay](int id) {
+    mark_[static_cast<std::size_t>(id)] = onWay;
     trail_.push_back({id, 0, WaitRow(id)[0] & must[0]});
   };
   for (std::size_t rw = 0; rw < pairWords_ && !cycle; ++rw) {
     for (uint64_t bits = roots[rw]; bits != 0 && !cycle; bits &= bits - 1) {
       const int root = static_cast<int>(rw * 64) + __builtin_ctzll(bits);
-      if (mark_[static_cast<std::size_t>(root)] != 0) continue;
+      if (mark_[static_cast<std::size_t>(root)] >= onWay) continue;
       enter(root);
       while (!trail_.empty()) {
         Step& step = trail_.back();
@@ -988,26 +994,23 @@ bool clSolver::Waiting() {
             step.bits = WaitRow(step.id)[step.word] & must[step.word];
             continue;
           }
-          mark_[static_cast<std::size_t>(step.id)] = 2;
+          mark_[static_cast<std::size_t>(step.id)] = done;
           trail_.pop_back();
           continue;
         }
         const int next = static_cast<int>(step.word * 64) + __builtin_ctzll(step.bits);
         step.bits &= step.bits - 1;
-        const uint8_t m = mark_[static_cast<std::size_t>(next)];
-        if (m == 1) {
+        const uint32_t m = mark_[static_cast<std::size_t>(next)];
+        if (m == onWay) {
           cycle = true;
           break;
         }
-        if (m == 0) enter(next);
+        if (m < onWay) enter(next);
       }
       trail_.clear();
     }
   }
   if (!cycle) std::copy(must, must + pairWords_, acyclic_.begin() + static_cast<std::ptrdiff_t>(depth * pairWords_));
-  for (std::size_t w = 0; w < pairWords_; ++w) {
-    for (uint64_t bits = must[w]; bits != 0; bits &= bits - 1) mark_[w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))] = 0;
-  }
   return cycle;
 }
 

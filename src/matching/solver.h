@@ -268,8 +268,9 @@ class clSolver {
   std::vector<char> waitRowReady_;
   std::vector<uint64_t> pending_;
   std::vector<int> open_;  // Loops()'s pairs to follow
-  // Waiting()'s walk: per pair 0 not seen, 1 on the way, 2 done; the way.
-  std::vector<uint8_t> mark_;
+  // Waiting()'s walk: per pair a mark (see Waiting), and the way.
+  std::vector<uint32_t> mark_;
+  uint32_t markBase_ = 0;
   struct Step {
     int id;
     std::size_t word;
