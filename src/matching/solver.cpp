@@ -113,7 +113,6 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
   freeCount_.assign(kClasses, 0);
   forbidCount_.assign(kClasses, 0);
   partners_.resize(n);
-  version_.assign(kClasses, 0);
   checks_.assign(kClasses, ClassCheck{});
   members_.resize(kClasses);
   uint64_t seed = 0x5EEDF00DULL;
@@ -177,7 +176,6 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
       mine[static_cast<std::size_t>(k) / 64] |= uint64_t{1} << (k % 64);
     }
   }
-  savedVersions_.resize(static_cast<std::size_t>(left_ / 2 + 1) * kClasses);
   MeasureRows();
   MeasureSides();
   NumberPairs();
@@ -358,10 +356,7 @@ void clSolver::Restore(int id) {
 }
 
 // A class's tiles or ruled-out pairs changed: its check is out of date.
-void clSolver::Touch(int cls) {
-  ++version_[static_cast<std::size_t>(cls)];
-  stale_ |= uint64_t{1} << cls;
-}
+void clSolver::Touch(int cls) { stale_ |= uint64_t{1} << cls; }
 
 void clSolver::Forbid(const clTilePair& pair) {
   forbid_.push_back(pair);
@@ -471,7 +466,6 @@ void clSolver::TakeForced() {
 // take when only one way is left.
 void clSolver::CheckClass(int c, ClassCheck& out) const {
   out = ClassCheck{};
-  out.seen = version_[static_cast<std::size_t>(c)];
   const int n = remaining_[static_cast<std::size_t>(c)];
   int t[4], k = 0;
   for (int i : members_[static_cast<std::size_t>(c)]) {
@@ -1033,20 +1027,15 @@ bool clSolver::NeverTogether(int a, int b) const {
 }
 
 // The classes' checks as they stand, kept per depth of path_ (a node's
-// children all lie deeper) as the length of the undo list and the counts,
-// and put back when the board is as it was. Counts and checks go back
-// together, so a check still counts as made only for the board it was made
-// on.
-void clSolver::SaveChecks(std::size_t depth) {
-  std::copy(version_.begin(), version_.end(), savedVersions_.begin() + static_cast<std::ptrdiff_t>(depth * kClasses));
-  savedMarks_[depth] = {undo_.size(), stale_};
-}
+// children all lie deeper) as the length of the undo list and the classes
+// out of date, and put back when the board is as it was. The two go back
+// together, so a check still counts as up to date only for the board it
+// was made on.
+void clSolver::SaveChecks(std::size_t depth) { savedMarks_[depth] = {undo_.size(), stale_}; }
 
 void clSolver::RestoreChecks(std::size_t depth) {
   const SavedMark& mark = savedMarks_[depth];
   for (; undo_.size() > mark.undo; undo_.pop_back()) PutCheck(undo_.back().cls, undo_.back().check);
-  const auto from = static_cast<std::ptrdiff_t>(depth * kClasses);
-  std::copy(savedVersions_.begin() + from, savedVersions_.begin() + from + kClasses, version_.begin());
   stale_ = mark.stale;
 }
 

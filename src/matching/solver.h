@@ -108,7 +108,6 @@ class clSolver {
   bool OverBudget();
   void TakeForced();
   struct ClassCheck {
-    uint32_t seen = UINT32_MAX;  // the class's version when checked
     bool dead = false;
     int8_t count = 0;
     int8_t ways = 0;  // for a class of four: its ways left of pairing up
@@ -281,11 +280,8 @@ class clSolver {
   // Per depth of path_, a set of pairs known free of waiting cycles.
   std::vector<uint64_t> acyclic_;
   std::size_t acyclicDepths_ = 1;
-  // Per class: a count bumped whenever its tiles or ruled-out pairs change,
-  // and what CheckClass found at some count.
-  std::vector<uint32_t> version_;
+  // Per class: what CheckClass found, up to date unless in stale_.
   std::vector<ClassCheck> checks_;
-  std::vector<uint32_t> savedVersions_;
   std::vector<Group> groups_;
   std::vector<uint8_t> groupKnown_;  // per group, per set of tiles left: 0 unknown, 1 clears, 2 never
   std::vector<std::vector<GroupRef>> groupsOf_;  // per class: its groups
