@@ -150,7 +150,6 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
       ++(side == kUp ? p.up : side == kLeft ? p.left : p.right);
     }
   }
-  for (int i = 0; i < count_; ++i) SetFree(i, FreeNow(places_[static_cast<std::size_t>(i)]));
   // On top of a place: the higher places in play in its coverList, and what
   // lies on those in turn. Taking places from the highest level down,
   // everything above a place is complete before the place is reached. Only
@@ -179,6 +178,7 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
   MeasureRows();
   MeasureSides();
   NumberPairs();
+  for (int i = 0; i < count_; ++i) SetFree(i, FreeNow(places_[static_cast<std::size_t>(i)]));
   FindGroups();
   for (int i = 0; i < count_; ++i) {
     for (int j = 0; j < count_; ++j) {
@@ -248,6 +248,7 @@ void clSolver::MeasureSides() {
 void clSolver::NumberPairs() {
   memberIndex_.assign(places_.size(), -1);
   inPlayMask_.assign(kClasses, 0);
+  freeMask_.assign(kClasses, 0);
   classBase_.assign(kClasses, 0);
   pairTiles_.clear();
   for (int c = 0; c < kClasses; ++c) {
@@ -257,6 +258,16 @@ void clSolver::NumberPairs() {
       memberIndex_[static_cast<std::size_t>(m[j])] = static_cast<int>(j);
       if (j < 32) inPlayMask_[static_cast<std::size_t>(c)] |= 1U << j;
       for (std::size_t i = 0; i < j; ++i) pairTiles_.push_back({m[i], m[j]});
+    }
+  }
+  stuck_.assign(kClasses, 0);
+  for (int c = 0; c < kClasses; ++c) {
+    const std::vector<int>& m = members_[static_cast<std::size_t>(c)];
+    if (m.size() > 8) continue;
+    for (std::size_t x = 0; x < m.size(); ++x) {
+      for (std::size_t y = 0; y < m.size(); ++y) {
+        if (Before(m[x], m[y]) || Before(m[y], m[x])) stuck_[static_cast<std::size_t>(c)] |= uint64_t{1} << (8 * x + y);
+      }
     }
   }
   if (pairTiles_.size() > kMaxPairs) pairTiles_.clear();
@@ -312,6 +323,8 @@ void clSolver::SetFree(int id, bool free) {
   const int step = free ? 1 : -1;
   totalFree_ += step;
   if (p.cls >= 0) {
+    const int member = memberIndex_[static_cast<std::size_t>(id)];
+    if (member < 32) freeMask_[static_cast<std::size_t>(p.cls)] ^= 1U << member;
     const int f = freeCount_[static_cast<std::size_t>(p.cls)] += step;
     const uint64_t bit = uint64_t{1} << p.cls;
     pairable_ = f >= 2 ? pairable_ | bit : pairable_ & ~bit;
@@ -1039,6 +1052,31 @@ void clSolver::RestoreChecks(std::size_t depth) {
   stale_ = mark.stale;
 }
 
+// Moves() for a class of at most eight tiles, from the sets of its tiles
+// free and in play: a pair of two free tiles, not ruled out, and not Locked
+// (the last four, the other two stuck: stuck_ holds, per two members, one
+// that must leave before the other).
+void clSolver::SmallClassMoves(int c) {
+  const auto at = static_cast<std::size_t>(c);
+  const std::vector<int>& members = members_[at];
+  const uint32_t free = freeMask_[at];
+  const bool four = options_.lockedPairs && remaining_[at] == 4;
+  for (uint32_t as = free; as != 0; as &= as - 1) {
+    const int i = __builtin_ctz(as);
+    for (uint32_t bs = free & ~((2U << i) - 1); bs != 0; bs &= bs - 1) {
+      const int j = __builtin_ctz(bs);
+      if (four) {
+        const uint32_t others = inPlayMask_[at] & ~((1U << i) | (1U << j));
+        const int x = __builtin_ctz(others), y = 31 - __builtin_clz(others);
+        if ((stuck_[at] >> (8 * x + y)) & 1U) continue;
+      }
+      const int a = members[static_cast<std::size_t>(i)], b = members[static_cast<std::size_t>(j)];
+      if (Forbidden(a, b)) continue;
+      moves_.push_back({a, b});
+    }
+  }
+}
+
 // Tiles that become free when the pair goes, the tiles lying under it
 // (stacks are the hard part of a board), and the size of the rows it is in
 // (a long row opens only from its ends).
@@ -1084,8 +1122,13 @@ void clSolver::Moves() {
   }
   for (uint64_t classes = only < 0 ? pairable_ : uint64_t{1} << only; classes != 0; classes &= classes - 1) {
     const int c = __builtin_ctzll(classes);
+    const std::vector<int>& members = members_[static_cast<std::size_t>(c)];
+    if (members.size() <= 8) {
+      SmallClassMoves(c);
+      continue;
+    }
     ids_.clear();
-    for (int i : members_[static_cast<std::size_t>(c)]) {
+    for (int i : members) {
       if (places_[static_cast<std::size_t>(i)].free) ids_.push_back(i);
     }
     for (std::size_t a = 0; a < ids_.size(); ++a) {

@@ -157,6 +157,7 @@ class clSolver {
   bool WideGroupsDead();
   bool WideClears(const Wide& w, unsigned state);
   void Moves();
+  void SmallClassMoves(int c);
   int Score(const clTilePair& move);
   bool Above(int upper, int lower) const {
     return (above_[static_cast<std::size_t>(lower) * words_ + static_cast<std::size_t>(upper) / 64] >> (upper % 64)) & 1U;
@@ -287,6 +288,8 @@ class clSolver {
   std::vector<std::vector<GroupRef>> groupsOf_;  // per class: its groups
   uint64_t groupDirty_ = 0;                 // classes whose tiles changed since their groups last cleared
   std::vector<uint32_t> inPlayMask_;        // per class: its first 32 members in play, by bit
+  std::vector<uint32_t> freeMask_;          // per class: its first 32 members free, by bit
+  std::vector<uint64_t> stuck_;             // per class of at most eight: members x, y (bit 8x + y) one before the other
   // WideClears()'s answers by set of tiles left, valid where seen == stamp.
   std::vector<uint32_t> wideSeen_;
   std::vector<uint8_t> wideClears_;
