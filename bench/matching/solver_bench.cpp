@@ -72,7 +72,7 @@
 //           at 37 to 53 million nodes. 354 is won by the helper's run alone
 //           at 1.6 million nodes, 522 by the restarts alone at 0.8 million.
 // On a 15-core machine, pinned to two cores (taskset -c 12,13), load
-// average 1.0 to 4.6 (other work on the other cores): the version before
+// average 0.8 to 3 (other work on the other cores): the version before
 // gave Standard median 1.05 ms, within 100 ms 97.6%, within 1 s 98.9%,
 // 11 undecided (86 259 274 354 392 405 462 490 551 571 830), 2.6 to 2.8
 // million nodes a second for both searches. Then: a node makes its pairs
@@ -80,20 +80,22 @@
 // with no pair skips), the pairs the classes must take kept as a set with
 // the checks, classes out of date kept by bit so only those are checked
 // again, checks put back from a list of the ones replaced, the waiting
-// check's marks numbered per walk, and the helper from the fourth run on:
-//   now:    Standard median 0.82 to 0.84 ms, within 100 ms 98.1%, within
-//           1 s 99.1%, winnable 96.4%, median 1,035 nodes (two runs in a
-//           row; the same in the four runs before them, load 1.0 to 1.7);
-//           Metropolis median 2.2 to 2.5 ms, 100%, 100%, 100%, 238 nodes
-//   undecided within 1 s (9): 259 274 392 405 462 490 551 571 830. 354
-//           is won by the helper at 0.72 to 0.9 s (1.2 s when the machine
-//           is slow) and 86 by the restarts at 0.1 to 0.7 s (1.1 s once in
-//           a dozen); 551 is proven lost at 1.1 to 1.5 s and 830 at 1.4 to
-//           1.9 s, both searches at 4.5 to 5 million nodes a second.
+// check's marks numbered per walk, small classes' pairs made from bit
+// sets, and the helper from the fourth run on:
+//   now:    Standard median 0.78 to 0.80 ms, within 100 ms 98.3 to 98.4%,
+//           within 1 s 99.2%, winnable 96.4%, median 1,035 nodes (two runs
+//           in a row); Metropolis median 2.2 to 2.4 ms, 100%, 100%, 100%,
+//           238 nodes
+//   undecided within 1 s (8): 259 274 392 405 462 490 571 830. 551 is
+//           proven lost at 1.0 to 1.06 s, so it flips (undecided in the
+//           runs of the version just before, at 1.1 to 1.3 s); 830 at 1.1
+//           to 1.3 s; 462 is won at 2.5 to 2.9 s. 354 is won by the helper
+//           at 0.7 to 0.75 s (1.2 s when the machine is slow) and 86 by the
+//           restarts at 0.1 to 0.8 s. Both searches: 6 million nodes a
+//           second.
 //   one search alone, no restarts (--dfs --alone), same nodes as before:
-//           551 lost in 5.0 million nodes in 1.5 to 1.6 s (2.6 to 2.9 s
-//           before), 830 in 6.0 million in 1.8 s (3.0 to 3.4 s), 354 won in
-//           1.56 million in 0.77 to 0.84 s (1.0 to 1.14 s).
+//           551 lost in 5.0 million nodes in 1.46 s (2.6 to 2.9 s before),
+//           354 won in 1.56 million in 0.77 s (1.0 to 1.14 s).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
