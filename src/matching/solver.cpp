@@ -1391,7 +1391,10 @@ clSolveResult clSolver::Solve(const clSolveBudget& budget) {
   result.nodes = nodes_;
   if (won) {
     result.pairs = path_;
-    // The solver's board goes back to where it started, for another search.
+    // The solver's board goes back to where it started, for another search,
+    // and so do the pairs ruled out on the way to the win (a win leaves
+    // every node at once).
+    while (!forbid_.empty()) Allow();
     for (auto it = path_.rbegin(); it != path_.rend(); ++it) PutBack(it->a, it->b);
   }
   if (helper_) {
