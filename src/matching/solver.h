@@ -7,7 +7,6 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "game/tile.h"
@@ -111,7 +110,7 @@ class clSolver {
     bool dead = false;
     int8_t count = 0;
     int8_t ways = 0;  // for a class of four: its ways left of pairing up
-    int16_t must[2];  // pairs by number (fewer than kMaxPairs)
+    int16_t must[2];  // pairs by number (all fit: with more than kMaxPairs none are used)
     int16_t way[3][2];
   };
   void CheckClass(int cls, ClassCheck& out) const;
