@@ -82,11 +82,11 @@
 // again, checks put back from a list of the ones replaced, the waiting
 // check's marks numbered per walk, small classes' pairs made from bit
 // sets, and the helper from the fourth run on:
-//   now:    Standard median 0.78 to 0.86 ms, within 100 ms 98.0 to 98.4%,
+//   now:    Standard median 0.78 to 0.92 ms, within 100 ms 98.0 to 98.4%,
 //           within 1 s 99.1 to 99.2%, winnable 96.4%, median 1,035 nodes
-//           (six runs, load 0.5 to 1.0); Metropolis median 2.2 to 2.6 ms,
+//           (eight runs, load 0.5 to 1.2); Metropolis median 2.2 to 2.6 ms,
 //           100%, 100%, 100%, 238 nodes
-//   undecided within 1 s (9 in four of the six runs, 8 in two): 259 274
+//   undecided within 1 s (9 in six of the eight runs, 8 in two): 259 274
 //           392 405 462 490 571 830, and 551, proven lost at 1.0 to 1.25 s
 //           as the machine goes (decided in the two runs at 1.0 s). 830 is
 //           proven lost at 1.1 to 1.5 s; 462 won at 2.5 to 2.9 s. 354 is
