@@ -71,6 +71,31 @@
 //           24 million nodes), 462 won in 11 s; 259, 274 and 571 still open
 //           at 37 to 53 million nodes. 354 is won by the helper's run alone
 //           at 1.6 million nodes, 522 by the restarts alone at 0.8 million.
+// On a 15-core machine, pinned to two cores (taskset -c 12,13), other
+// work on the other cores at times: the version before, at load average
+// 2.1, gave Standard median 1.05 ms, within 100 ms 97.6%, within 1 s 98.9%,
+// 11 undecided (86 259 274 354 392 405 462 490 551 571 830), 2.6 to 2.8
+// million nodes a second for both searches. Then: a node makes its pairs
+// and fetches their table slots before its dead-end checks (which a board
+// with no pair skips), the pairs the classes must take kept as a set with
+// the checks, classes out of date kept by bit so only those are checked
+// again, checks put back from a list of the ones replaced, the waiting
+// check's marks numbered per walk, small classes' pairs made from bit
+// sets, and the helper from the fourth run on:
+//   now:    Standard median 0.78 to 0.92 ms, within 100 ms 98.0 to 98.4%,
+//           within 1 s 99.1 to 99.2%, winnable 96.4%, median 1,035 nodes
+//           (eight runs, load 0.5 to 1.2); Metropolis median 2.2 to 2.6 ms,
+//           100%, 100%, 100%, 238 nodes
+//   undecided within 1 s (9 in six of the eight runs, 8 in two): 259 274
+//           392 405 462 490 571 830, and 551, proven lost at 1.0 to 1.25 s
+//           as the machine goes (decided in the two runs at 1.0 s). 830 is
+//           proven lost at 1.1 to 1.5 s; 462 won at 2.5 to 2.9 s. 354 is
+//           won by the helper at 0.7 to 0.9 s (1.2 s when the machine is
+//           slow) and 86 by the restarts at 0.1 to 0.8 s. Both searches: 5
+//           to 6 million nodes a second.
+//   one search alone, no restarts (--dfs --alone), same nodes as before:
+//           551 lost in 5.0 million nodes in 1.46 s (2.6 to 2.9 s before),
+//           354 won in 1.56 million in 0.77 s (1.0 to 1.14 s).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -41,6 +41,20 @@ constexpr int64_t kNodesPerMs = 2000;
 // WideClears() looks at this many sets of tiles for one node.
 constexpr int64_t kWideWork = 16;
 
+// Bits set in a set of words (a builtin would be a library call without
+// the processor's own instruction switched on).
+int PopCount(const uint64_t* words, std::size_t n) {
+  int count = 0;
+  for (std::size_t w = 0; w < n; ++w) {
+    uint64_t x = words[w];
+    x = x - ((x >> 1) & 0x5555555555555555ULL);
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    count += static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+  }
+  return count;
+}
+
 uint64_t SplitMix(uint64_t& state) {
   uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
@@ -99,7 +113,6 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
   freeCount_.assign(kClasses, 0);
   forbidCount_.assign(kClasses, 0);
   partners_.resize(n);
-  version_.assign(kClasses, 0);
   checks_.assign(kClasses, ClassCheck{});
   members_.resize(kClasses);
   uint64_t seed = 0x5EEDF00DULL;
@@ -137,7 +150,6 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
       ++(side == kUp ? p.up : side == kLeft ? p.left : p.right);
     }
   }
-  for (int i = 0; i < count_; ++i) SetFree(i, FreeNow(places_[static_cast<std::size_t>(i)]));
   // On top of a place: the higher places in play in its coverList, and what
   // lies on those in turn. Taking places from the highest level down,
   // everything above a place is complete before the place is reached. Only
@@ -163,11 +175,10 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
       mine[static_cast<std::size_t>(k) / 64] |= uint64_t{1} << (k % 64);
     }
   }
-  savedChecks_.resize(static_cast<std::size_t>(left_ / 2 + 1) * kClasses);
-  savedVersions_.resize(static_cast<std::size_t>(left_ / 2 + 1) * kClasses);
   MeasureRows();
   MeasureSides();
   NumberPairs();
+  for (int i = 0; i < count_; ++i) SetFree(i, FreeNow(places_[static_cast<std::size_t>(i)]));
   FindGroups();
   for (int i = 0; i < count_; ++i) {
     for (int j = 0; j < count_; ++j) {
@@ -237,6 +248,7 @@ void clSolver::MeasureSides() {
 void clSolver::NumberPairs() {
   memberIndex_.assign(places_.size(), -1);
   inPlayMask_.assign(kClasses, 0);
+  freeMask_.assign(kClasses, 0);
   classBase_.assign(kClasses, 0);
   pairTiles_.clear();
   for (int c = 0; c < kClasses; ++c) {
@@ -248,13 +260,30 @@ void clSolver::NumberPairs() {
       for (std::size_t i = 0; i < j; ++i) pairTiles_.push_back({m[i], m[j]});
     }
   }
+  stuck_.assign(kClasses, 0);
+  for (int c = 0; c < kClasses; ++c) {
+    const std::vector<int>& m = members_[static_cast<std::size_t>(c)];
+    if (m.size() > 8) continue;
+    for (std::size_t x = 0; x < m.size(); ++x) {
+      for (std::size_t y = 0; y < m.size(); ++y) {
+        if (Before(m[x], m[y]) || Before(m[y], m[x])) stuck_[static_cast<std::size_t>(c)] |= uint64_t{1} << (8 * x + y);
+      }
+    }
+  }
   if (pairTiles_.size() > kMaxPairs) pairTiles_.clear();
   pairWords_ = (pairTiles_.size() + 63) / 64;
   waitRows_.assign(pairTiles_.size() * pairWords_, 0);
   waitRowReady_.assign(pairTiles_.size(), 0);
   pending_.assign(pairWords_, 0);
+  mustSet_.assign(pairWords_, 0);
+  savedMarks_.assign(static_cast<std::size_t>(left_ / 2 + 1), SavedMark{});
+  mustCount_ = 0;
+  mustClasses_ = deadClasses_ = choiceClasses_ = 0;
+  stale_ = ~uint64_t{0};
+  for (ClassCheck& check : checks_) check = ClassCheck{};
   seen_.assign(pairWords_, 0);
   mark_.assign(pairTiles_.size(), 0);
+  markBase_ = 0;
   acyclicDepths_ = static_cast<std::size_t>(left_ / 2 + 1);
   acyclic_.assign(acyclicDepths_ * pairWords_, 0);
 }
@@ -294,6 +323,8 @@ void clSolver::SetFree(int id, bool free) {
   const int step = free ? 1 : -1;
   totalFree_ += step;
   if (p.cls >= 0) {
+    const int member = memberIndex_[static_cast<std::size_t>(id)];
+    if (member < 32) freeMask_[static_cast<std::size_t>(p.cls)] ^= 1U << member;
     const int f = freeCount_[static_cast<std::size_t>(p.cls)] += step;
     const uint64_t bit = uint64_t{1} << p.cls;
     pairable_ = f >= 2 ? pairable_ | bit : pairable_ & ~bit;
@@ -308,7 +339,7 @@ void clSolver::Remove(int id) {
     inPlayMask_[static_cast<std::size_t>(p.cls)] &= ~(1U << memberIndex_[static_cast<std::size_t>(id)]);
   }
   if (--remaining_[static_cast<std::size_t>(p.cls)] == 0) classesLeft_ &= ~(uint64_t{1} << p.cls);
-  ++version_[static_cast<std::size_t>(p.cls)];
+  Touch(p.cls);
   groupDirty_ |= uint64_t{1} << p.cls;
   hash_ ^= keys_[static_cast<std::size_t>(id)];
   for (const Link& l : links_[static_cast<std::size_t>(id)]) {
@@ -326,7 +357,7 @@ void clSolver::Restore(int id) {
   }
   ++remaining_[static_cast<std::size_t>(p.cls)];
   classesLeft_ |= uint64_t{1} << p.cls;
-  ++version_[static_cast<std::size_t>(p.cls)];
+  Touch(p.cls);
   groupDirty_ |= uint64_t{1} << p.cls;
   hash_ ^= keys_[static_cast<std::size_t>(id)];
   for (const Link& l : links_[static_cast<std::size_t>(id)]) {
@@ -337,12 +368,15 @@ void clSolver::Restore(int id) {
   SetFree(id, FreeNow(p));
 }
 
+// A class's tiles or ruled-out pairs changed: its check is out of date.
+void clSolver::Touch(int cls) { stale_ |= uint64_t{1} << cls; }
+
 void clSolver::Forbid(const clTilePair& pair) {
   forbid_.push_back(pair);
   partners_[static_cast<std::size_t>(pair.a)].push_back(pair.b);
   partners_[static_cast<std::size_t>(pair.b)].push_back(pair.a);
   ++forbidCount_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
-  ++version_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
+  Touch(places_[static_cast<std::size_t>(pair.a)].cls);
 }
 
 void clSolver::Allow() {
@@ -351,7 +385,7 @@ void clSolver::Allow() {
   partners_[static_cast<std::size_t>(pair.a)].pop_back();
   partners_[static_cast<std::size_t>(pair.b)].pop_back();
   --forbidCount_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
-  ++version_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
+  Touch(places_[static_cast<std::size_t>(pair.a)].cls);
 }
 
 bool clSolver::Forbidden(int a, int b) const {
@@ -445,7 +479,6 @@ void clSolver::TakeForced() {
 // take when only one way is left.
 void clSolver::CheckClass(int c, ClassCheck& out) const {
   out = ClassCheck{};
-  out.seen = version_[static_cast<std::size_t>(c)];
   const int n = remaining_[static_cast<std::size_t>(c)];
   int t[4], k = 0;
   for (int i : members_[static_cast<std::size_t>(c)]) {
@@ -470,9 +503,10 @@ void clSolver::CheckClass(int c, ClassCheck& out) const {
     return;
   }
   const auto apart = [this](int x, int y) { return !NeverTogether(x, y); };
+  const auto Id = [this](int x, int y) { return static_cast<int16_t>(PairId(x, y)); };
   if (n == 2) {
     out.dead = !apart(t[0], t[1]);
-    out.must[out.count++] = PairId(t[0], t[1]);
+    out.must[out.count++] = Id(t[0], t[1]);
     return;
   }
   static constexpr int kWays[3][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}};
@@ -486,16 +520,16 @@ void clSolver::CheckClass(int c, ClassCheck& out) const {
     const int* q = kWays[w];
     if (!apart(t[q[0]], t[q[1]]) || !apart(t[q[2]], t[q[3]])) continue;
     if (first(t[q[0]], t[q[1]], t[q[2]], t[q[3]]) && first(t[q[2]], t[q[3]], t[q[0]], t[q[1]])) continue;
-    out.way[ways][0] = PairId(t[q[0]], t[q[1]]);
-    out.way[ways][1] = PairId(t[q[2]], t[q[3]]);
+    out.way[ways][0] = Id(t[q[0]], t[q[1]]);
+    out.way[ways][1] = Id(t[q[2]], t[q[3]]);
     ++ways, way = w;
   }
-  out.ways = ways;
+  out.ways = static_cast<int8_t>(ways);
   out.dead = ways == 0;
   if (ways == 1) {
     const int* q = kWays[way];
-    out.must[out.count++] = PairId(t[q[0]], t[q[1]]);
-    out.must[out.count++] = PairId(t[q[2]], t[q[3]]);
+    out.must[out.count++] = Id(t[q[0]], t[q[1]]);
+    out.must[out.count++] = Id(t[q[2]], t[q[3]]);
   }
 }
 
@@ -514,22 +548,47 @@ void clSolver::CheckClass(int c, ClassCheck& out) const {
 //   against those pairs (Probe).
 // A pair ruled out below a node counts as two tiles never taken together.
 bool clSolver::Deadlocked(bool probe) {
-  must_.clear();
-  choices_.clear();
-  for (uint64_t classes = classesLeft_; classes != 0; classes &= classes - 1) {
+  // A class gone has no pairs left to take.
+  for (uint64_t gone = mustClasses_ & ~classesLeft_; gone != 0; gone &= gone - 1) SetCheck(__builtin_ctzll(gone), ClassCheck{});
+  // A class is looked at again only when its tiles or its ruled-out pairs
+  // changed.
+  for (uint64_t classes = stale_ & classesLeft_; classes != 0; classes &= classes - 1) {
     const int c = __builtin_ctzll(classes);
-    // A class is looked at again only when its tiles or its ruled-out
-    // pairs changed.
-    ClassCheck& check = checks_[static_cast<std::size_t>(c)];
-    if (check.seen != version_[static_cast<std::size_t>(c)]) CheckClass(c, check);
-    if (check.dead) return true;
-    for (int m = 0; m < check.count; ++m) must_.push_back(check.must[m]);
-    if (check.count == 0 && check.ways >= 2) choices_.push_back(c);
+    ClassCheck fresh;
+    CheckClass(c, fresh);
+    SetCheck(c, fresh);
   }
+  stale_ &= ~classesLeft_;
+  if ((deadClasses_ & classesLeft_) != 0) return true;
   if (options_.classPairs && GroupsDead()) return true;
   if (pairTiles_.empty()) return false;  // too many pairs to number
-  if (must_.size() >= 2 && Waiting()) return true;
-  return probe && options_.probes && !must_.empty() && choices_.size() <= static_cast<std::size_t>(kProbeClasses) && Probe();
+  if (mustCount_ >= 2 && Waiting()) return true;
+  const uint64_t choices = choiceClasses_ & classesLeft_;
+  if (!probe || !options_.probes || mustCount_ == 0 || PopCount(&choices, 1) > kProbeClasses) return false;
+  choices_.clear();
+  for (uint64_t classes = choices; classes != 0; classes &= classes - 1) choices_.push_back(__builtin_ctzll(classes));
+  return Probe();
+}
+
+// A class's check replaced, and its pairs that must be taken in mustSet_
+// with it; the check it had goes on the undo list.
+void clSolver::SetCheck(int c, const ClassCheck& check) {
+  undo_.push_back({c, checks_[static_cast<std::size_t>(c)]});
+  PutCheck(c, check);
+}
+
+void clSolver::PutCheck(int c, const ClassCheck& check) {
+  ClassCheck& old = checks_[static_cast<std::size_t>(c)];
+  if (pairWords_ > 0) {
+    for (int m = 0; m < old.count; ++m) mustSet_[static_cast<std::size_t>(old.must[m]) / 64] ^= uint64_t{1} << (old.must[m] % 64);
+    for (int m = 0; m < check.count; ++m) mustSet_[static_cast<std::size_t>(check.must[m]) / 64] ^= uint64_t{1} << (check.must[m] % 64);
+  }
+  mustCount_ += check.count - old.count;
+  const uint64_t bit = uint64_t{1} << c;
+  mustClasses_ = check.count > 0 ? mustClasses_ | bit : mustClasses_ & ~bit;
+  deadClasses_ = check.dead ? deadClasses_ | bit : deadClasses_ & ~bit;
+  choiceClasses_ = check.count == 0 && check.ways >= 2 ? choiceClasses_ | bit : choiceClasses_ & ~bit;
+  old = check;
 }
 
 // Pairs of classes of at most four tiles whose tiles wait on each other
@@ -791,8 +850,7 @@ bool clSolver::WideClears(const Wide& w, unsigned state) {
 // taken. No way left loses; one way left joins the pairs that must be
 // taken, which may close off ways of other classes in turn.
 bool clSolver::Probe() {
-  std::fill(pending_.begin(), pending_.end(), 0);
-  for (int id : must_) pending_[static_cast<std::size_t>(id) / 64] |= uint64_t{1} << (id % 64);
+  std::copy(mustSet_.begin(), mustSet_.end(), pending_.begin());
   for (bool changed = true; changed && !choices_.empty();) {
     changed = false;
     for (std::size_t k = 0; k < choices_.size();) {
@@ -806,10 +864,7 @@ bool clSolver::Probe() {
         ++k;
         continue;
       }
-      for (int id : check.way[last]) {
-        must_.push_back(id);
-        pending_[static_cast<std::size_t>(id) / 64] |= uint64_t{1} << (id % 64);
-      }
+      for (int id : check.way[last]) pending_[static_cast<std::size_t>(id) / 64] |= uint64_t{1} << (id % 64);
       choices_[k] = choices_.back();
       choices_.pop_back();
       changed = true;
@@ -902,70 +957,67 @@ int clSolver::PairId(int a, int b) const {
   return classBase_[static_cast<std::size_t>(places_[static_cast<std::size_t>(a)].cls)] + j * (j - 1) / 2 + i;
 }
 
-// The pairs in must_: true when some of them wait for each other in a
-// cycle. Pairs that wait for none of those left are taken away until none
-// is left, or a cycle is all that remains.
+// The pairs in mustSet_: true when some of them wait for each other in a
+// cycle.
 bool clSolver::Waiting() {
-  for (int id : must_) pending_[static_cast<std::size_t>(id) / 64] |= uint64_t{1} << (id % 64);
+  const uint64_t* must = mustSet_.data();
   // The waits between pairs never change, so a set of pairs found free of
   // cycles stays so, and so does every part of it. The last such set found
   // at each depth is kept: a node's set is mostly its parent's. A new
   // cycle runs through a pair outside the set kept, so the walk starts
   // only from those.
   const std::size_t depth = std::min(path_.size(), acyclicDepths_ - 1);
-  const auto outside = [this](std::size_t d, std::vector<int>& out) {
+  const auto outside = [&](std::size_t d, uint64_t* out) {
     const uint64_t* known = &acyclic_[d * pairWords_];
-    out.clear();
-    for (int id : must_) {
-      if (!((known[static_cast<std::size_t>(id) / 64] >> (id % 64)) & 1U)) out.push_back(id);
-    }
+    for (std::size_t w = 0; w < pairWords_; ++w) out[w] = must[w] & ~known[w];
+    return PopCount(out, pairWords_);
   };
-  outside(depth, roots_);
-  if (!roots_.empty() && depth > 0) {
-    outside(depth - 1, open_);
-    if (open_.size() < roots_.size()) roots_.swap(open_);
-  }
-  if (roots_.empty()) {
-    for (int id : must_) pending_[static_cast<std::size_t>(id) / 64] = 0;
-    return false;
-  }
+  roots_.resize(2 * pairWords_);
+  uint64_t* roots = roots_.data();
+  const int count = outside(depth, roots);
+  if (count == 0) return false;
+  if (depth > 0 && outside(depth - 1, roots + pairWords_) < count) roots += pairWords_;
   // Depth first along the waits, each pair entered once: a pair reached
   // again while still on the way is a cycle.
   bool cycle = false;
-  const auto enter = [this](int id) {
-    mark_[static_cast<std::size_t>(id)] = 1;
-    trail_.push_back({id, 0, WaitRow(id)[0] & pending_[0]});
+  // Marks of this walk: base + 1 on the way, base + 2 done; older ones
+  // count as not seen.
+  if (markBase_ > UINT32_MAX - 2) std::fill(mark_.begin(), mark_.end(), 0), markBase_ = 0;
+  const uint32_t onWay = markBase_ + 1, done = markBase_ + 2;
+  markBase_ = done;
+  const auto enter = [this, must, onWay](int id) {
+    mark_[static_cast<std::size_t>(id)] = onWay;
+    trail_.push_back({id, 0, WaitRow(id)[0] & must[0]});
   };
-  for (std::size_t r = 0; r < roots_.size() && !cycle; ++r) {
-    if (mark_[static_cast<std::size_t>(roots_[r])] != 0) continue;
-    enter(roots_[r]);
-    while (!trail_.empty()) {
-      Step& step = trail_.back();
-      if (step.bits == 0) {
-        if (++step.word < pairWords_) {
-          step.bits = WaitRow(step.id)[step.word] & pending_[step.word];
+  for (std::size_t rw = 0; rw < pairWords_ && !cycle; ++rw) {
+    for (uint64_t bits = roots[rw]; bits != 0 && !cycle; bits &= bits - 1) {
+      const int root = static_cast<int>(rw * 64) + __builtin_ctzll(bits);
+      if (mark_[static_cast<std::size_t>(root)] >= onWay) continue;
+      enter(root);
+      while (!trail_.empty()) {
+        Step& step = trail_.back();
+        if (step.bits == 0) {
+          if (++step.word < pairWords_) {
+            step.bits = WaitRow(step.id)[step.word] & must[step.word];
+            continue;
+          }
+          mark_[static_cast<std::size_t>(step.id)] = done;
+          trail_.pop_back();
           continue;
         }
-        mark_[static_cast<std::size_t>(step.id)] = 2;
-        trail_.pop_back();
-        continue;
+        const int next = static_cast<int>(step.word * 64) + __builtin_ctzll(step.bits);
+        step.bits &= step.bits - 1;
+        const uint32_t m = mark_[static_cast<std::size_t>(next)];
+        if (m == onWay) {
+          cycle = true;
+          break;
+        }
+        if (m < onWay) enter(next);
       }
-      const int next = static_cast<int>(step.word * 64) + __builtin_ctzll(step.bits);
-      step.bits &= step.bits - 1;
-      const uint8_t m = mark_[static_cast<std::size_t>(next)];
-      if (m == 1) {
-        cycle = true;
-        break;
-      }
-      if (m == 0) enter(next);
+      trail_.clear();
     }
-    trail_.clear();
   }
-  if (!cycle) std::copy(pending_.begin(), pending_.end(), acyclic_.begin() + static_cast<std::ptrdiff_t>(depth * pairWords_));
-  for (int id : must_) {
-    pending_[static_cast<std::size_t>(id) / 64] = 0;
-    mark_[static_cast<std::size_t>(id)] = 0;
-  }
+  if (!cycle) std::copy(must, must + pairWords_, acyclic_.begin() + static_cast<std::ptrdiff_t>(depth * pairWords_));
   return cycle;
 }
 
@@ -988,18 +1040,41 @@ bool clSolver::NeverTogether(int a, int b) const {
 }
 
 // The classes' checks as they stand, kept per depth of path_ (a node's
-// children all lie deeper), and put back when the board is as it was.
-// Counts and checks go back together, so a check still counts as made only
-// for the board it was made on.
-void clSolver::SaveChecks(std::size_t depth) {
-  std::copy(checks_.begin(), checks_.end(), savedChecks_.begin() + static_cast<std::ptrdiff_t>(depth * kClasses));
-  std::copy(version_.begin(), version_.end(), savedVersions_.begin() + static_cast<std::ptrdiff_t>(depth * kClasses));
-}
+// children all lie deeper) as the length of the undo list and the classes
+// out of date, and put back when the board is as it was. The two go back
+// together, so a check still counts as up to date only for the board it
+// was made on.
+void clSolver::SaveChecks(std::size_t depth) { savedMarks_[depth] = {undo_.size(), stale_}; }
 
 void clSolver::RestoreChecks(std::size_t depth) {
-  const auto from = static_cast<std::ptrdiff_t>(depth * kClasses);
-  std::copy(savedChecks_.begin() + from, savedChecks_.begin() + from + kClasses, checks_.begin());
-  std::copy(savedVersions_.begin() + from, savedVersions_.begin() + from + kClasses, version_.begin());
+  const SavedMark& mark = savedMarks_[depth];
+  for (; undo_.size() > mark.undo; undo_.pop_back()) PutCheck(undo_.back().cls, undo_.back().check);
+  stale_ = mark.stale;
+}
+
+// Moves() for a class of at most eight tiles, from the sets of its tiles
+// free and in play: a pair of two free tiles, not ruled out, and not Locked
+// (the last four, the other two stuck: stuck_ holds, per two members, one
+// that must leave before the other).
+void clSolver::SmallClassMoves(int c) {
+  const auto at = static_cast<std::size_t>(c);
+  const std::vector<int>& members = members_[at];
+  const uint32_t free = freeMask_[at];
+  const bool four = options_.lockedPairs && remaining_[at] == 4;
+  for (uint32_t as = free; as != 0; as &= as - 1) {
+    const int i = __builtin_ctz(as);
+    for (uint32_t bs = free & ~((2U << i) - 1); bs != 0; bs &= bs - 1) {
+      const int j = __builtin_ctz(bs);
+      if (four) {
+        const uint32_t others = inPlayMask_[at] & ~((1U << i) | (1U << j));
+        const int x = __builtin_ctz(others), y = 31 - __builtin_clz(others);
+        if ((stuck_[at] >> (8 * x + y)) & 1U) continue;
+      }
+      const int a = members[static_cast<std::size_t>(i)], b = members[static_cast<std::size_t>(j)];
+      if (Forbidden(a, b)) continue;
+      moves_.push_back({a, b});
+    }
+  }
 }
 
 // Tiles that become free when the pair goes, the tiles lying under it
@@ -1047,8 +1122,13 @@ void clSolver::Moves() {
   }
   for (uint64_t classes = only < 0 ? pairable_ : uint64_t{1} << only; classes != 0; classes &= classes - 1) {
     const int c = __builtin_ctzll(classes);
+    const std::vector<int>& members = members_[static_cast<std::size_t>(c)];
+    if (members.size() <= 8) {
+      SmallClassMoves(c);
+      continue;
+    }
     ids_.clear();
-    for (int i : members_[static_cast<std::size_t>(c)]) {
+    for (int i : members) {
       if (places_[static_cast<std::size_t>(i)].free) ids_.push_back(i);
     }
     for (std::size_t a = 0; a < ids_.size(); ++a) {
@@ -1087,6 +1167,14 @@ void clSolver::PrefetchLost(uint64_t hash) const {
     __builtin_prefetch(&shared_->slots[hash & shared_->mask]);
   } else if (!lost_.empty()) {
     __builtin_prefetch(&lost_[hash & (lost_.size() - 1)]);
+  }
+}
+
+// The slots of the positions after the pairs from moves_[begin] on.
+void clSolver::PrefetchChildren(std::size_t begin) const {
+  if (!options_.transpositions) return;
+  for (std::size_t k = begin; k < moves_.size(); ++k) {
+    PrefetchLost(hash_ ^ keys_[static_cast<std::size_t>(moves_[k].a)] ^ keys_[static_cast<std::size_t>(moves_[k].b)]);
   }
 }
 
@@ -1154,27 +1242,28 @@ bool clSolver::Search() {
   // (the start of a run never is: a run that proves it lost is the last).
   const uint64_t entry = hash_;
   const std::size_t forcedFrom = path_.size();
+  if (forcedFrom == 0) undo_.clear();  // no node above to put checks back for
   if (options_.forcedTakes) TakeForced();
   if (left_ == 0) return true;
   // The position after the forced pairs is known too: reached from
   // another position before its own forced pairs, it is the same.
   const uint64_t forced = hash_;
-  const bool known = forced != entry && options_.transpositions && Lost(forced);
-  if (!known && !(options_.deadlocks && Deadlocked())) {
-    const std::size_t begin = moves_.size();
-    Moves();
-    const std::size_t end = moves_.size();
+  // The table's slots are fetched first, the pairs and the dead-end checks
+  // made while they come in; a board with no pair to take needs neither
+  // check.
+  const bool look = forced != entry && options_.transpositions;
+  if (look) PrefetchLost(forced);
+  const std::size_t begin = moves_.size();
+  Moves();
+  const std::size_t end = moves_.size();
+  PrefetchChildren(begin);
+  if (end > begin && !(options_.deadlocks && Deadlocked()) && !(look && Lost(forced))) {
     const std::size_t forbidFrom = forbid_.size();
     // Each pair put back leaves the board as its classes and class pairs
     // were just checked on: they need no new look.
     const uint64_t groupsChecked = groupDirty_;
     const std::size_t depth = path_.size();
     if (options_.deadlocks) SaveChecks(depth);
-    if (options_.transpositions) {
-      for (std::size_t k = begin; k < end; ++k) {
-        PrefetchLost(hash_ ^ keys_[static_cast<std::size_t>(moves_[k].a)] ^ keys_[static_cast<std::size_t>(moves_[k].b)]);
-      }
-    }
     for (std::size_t k = begin; k < end; ++k) {
       const clTilePair m = moves_[k];
       // A pair into a position known lost is not even taken.
@@ -1200,8 +1289,8 @@ bool clSolver::Search() {
       }
     }
     while (forbid_.size() > forbidFrom) Allow();
-    moves_.resize(begin);
   }
+  moves_.resize(begin);
   while (path_.size() > forcedFrom) {
     PutBack(path_.back().a, path_.back().b);
     path_.pop_back();
@@ -1224,15 +1313,21 @@ bool clSolver::Search() {
 // board is put back unless it was cleared (then path_ holds the pairs).
 bool clSolver::Playout() {
   const std::size_t from = path_.size();
+  undo_.clear();  // between runs: no node puts checks back
   // Each position entered was asked whether it is known lost first (the
   // board a playout starts from never is).
   while (left_ > 0 && !OverBudget()) {
     ++nodes_;
     if (options_.forcedTakes) TakeForced();
     if (left_ == 0) break;
-    if (options_.deadlocks && Deadlocked()) break;
+    // As in Search: the pairs and their slots first, then the checks.
     const std::size_t begin = moves_.size();
     Moves();
+    PrefetchChildren(begin);
+    if (moves_.size() == begin || (options_.deadlocks && Deadlocked())) {
+      moves_.resize(begin);
+      break;
+    }
     // The best pair not known to lead into a lost position.
     std::size_t pick = begin;
     while (pick < moves_.size() && options_.transpositions &&
@@ -1296,7 +1391,10 @@ clSolveResult clSolver::Solve(const clSolveBudget& budget) {
   result.nodes = nodes_;
   if (won) {
     result.pairs = path_;
-    // The solver's board goes back to where it started, for another search.
+    // The solver's board goes back to where it started, for another search,
+    // and so do the pairs ruled out on the way to the win (a win leaves
+    // every node at once).
+    while (!forbid_.empty()) Allow();
     for (auto it = path_.rbegin(); it != path_.rend(); ++it) PutBack(it->a, it->b);
   }
   if (helper_) {

@@ -45,9 +45,11 @@ struct clSolveOptions {
   // A second search on another thread once this many runs found nothing
   // (0: from the start): one long run that never restarts, so it can prove
   // a loss the short runs cannot finish. Both share the lost positions and
-  // the budgets; the first exact answer ends both.
+  // the budgets; the first exact answer ends both. After three runs (some
+  // 10,000 nodes) most boards are decided, and the thread and its table
+  // cost the rest little.
   bool helper = true;
-  int helperRun = 5;
+  int helperRun = 3;
   bool firstSearch = true;  // off: once the helper starts, its answer alone counts (tests)
 };
 
@@ -105,14 +107,16 @@ class clSolver {
   bool OverBudget();
   void TakeForced();
   struct ClassCheck {
-    uint32_t seen = UINT32_MAX;  // the class's version when checked
     bool dead = false;
-    int count = 0;
-    int must[2];  // pairs by number
-    int ways = 0;  // for a class of four: its ways left of pairing up
-    int way[3][2];
+    int8_t count = 0;
+    int8_t ways = 0;  // for a class of four: its ways left of pairing up
+    int16_t must[2];  // pairs by number (all fit: with more than kMaxPairs none are used)
+    int16_t way[3][2];
   };
   void CheckClass(int cls, ClassCheck& out) const;
+  void SetCheck(int c, const ClassCheck& check);
+  void PutCheck(int c, const ClassCheck& check);
+  void Touch(int cls);
   void SaveChecks(std::size_t depth);
   void RestoreChecks(std::size_t depth);
   bool Deadlocked(bool probe = true);  // probe: try the ways of classes of four too
@@ -152,6 +156,7 @@ class clSolver {
   bool WideGroupsDead();
   bool WideClears(const Wide& w, unsigned state);
   void Moves();
+  void SmallClassMoves(int c);
   int Score(const clTilePair& move);
   bool Above(int upper, int lower) const {
     return (above_[static_cast<std::size_t>(lower) * words_ + static_cast<std::size_t>(upper) / 64] >> (upper % 64)) & 1U;
@@ -184,6 +189,7 @@ class clSolver {
   bool Forbidden(int a, int b) const;
   bool Lost(uint64_t hash) const;
   void PrefetchLost(uint64_t hash) const;
+  void PrefetchChildren(std::size_t begin) const;
   void MarkLost(uint64_t hash);
 
   clSolveOptions options_;
@@ -226,8 +232,27 @@ class clSolver {
   std::vector<clTilePair> moves_;
   std::vector<int> scores_;
   std::vector<int> ids_;
-  // Deadlocked()'s work space: the pairs the classes must take.
-  std::vector<int> must_;  // pairs by number
+  // The pairs the classes must take as their checks stand, as a set of
+  // pairs by number, their count, and the classes that have some.
+  std::vector<uint64_t> mustSet_;
+  int mustCount_ = 0;
+  uint64_t mustClasses_ = 0;
+  // Classes by bit: whose check is dead, who have ways to try (Probe), and
+  // whose check is out of date.
+  uint64_t deadClasses_ = 0;
+  uint64_t choiceClasses_ = 0;
+  uint64_t stale_ = ~uint64_t{0};
+  // The checks replaced, to be put back (SaveChecks, RestoreChecks).
+  struct Undo {
+    int cls;
+    ClassCheck check;
+  };
+  std::vector<Undo> undo_;
+  struct SavedMark {
+    std::size_t undo = 0;
+    uint64_t stale = 0;
+  };
+  std::vector<SavedMark> savedMarks_;  // per depth of path_
   std::vector<int> choices_;  // classes of four with more than one way left
   std::vector<uint64_t> seen_;  // Loops()'s pairs reached
   std::vector<uint64_t> near_;  // FillWaitRow()'s places that matter
@@ -242,29 +267,28 @@ class clSolver {
   std::vector<char> waitRowReady_;
   std::vector<uint64_t> pending_;
   std::vector<int> open_;  // Loops()'s pairs to follow
-  // Waiting()'s walk: per pair 0 not seen, 1 on the way, 2 done; the way.
-  std::vector<uint8_t> mark_;
+  // Waiting()'s walk: per pair a mark (see Waiting), and the way.
+  std::vector<uint32_t> mark_;
+  uint32_t markBase_ = 0;
   struct Step {
     int id;
     std::size_t word;
     uint64_t bits;
   };
   std::vector<Step> trail_;
-  std::vector<int> roots_;
+  std::vector<uint64_t> roots_;  // Waiting()'s pairs to start from, two sets
   // Per depth of path_, a set of pairs known free of waiting cycles.
   std::vector<uint64_t> acyclic_;
   std::size_t acyclicDepths_ = 1;
-  // Per class: a count bumped whenever its tiles or ruled-out pairs change,
-  // and what CheckClass found at some count.
-  std::vector<uint32_t> version_;
+  // Per class: what CheckClass found, up to date unless in stale_.
   std::vector<ClassCheck> checks_;
-  std::vector<ClassCheck> savedChecks_;  // per depth of path_, as SaveChecks left them
-  std::vector<uint32_t> savedVersions_;
   std::vector<Group> groups_;
   std::vector<uint8_t> groupKnown_;  // per group, per set of tiles left: 0 unknown, 1 clears, 2 never
   std::vector<std::vector<GroupRef>> groupsOf_;  // per class: its groups
   uint64_t groupDirty_ = 0;                 // classes whose tiles changed since their groups last cleared
   std::vector<uint32_t> inPlayMask_;        // per class: its first 32 members in play, by bit
+  std::vector<uint32_t> freeMask_;          // per class: its first 32 members free, by bit
+  std::vector<uint64_t> stuck_;             // per class of at most eight: members x, y (bit 8x + y) one before the other
   // WideClears()'s answers by set of tiles left, valid where seen == stamp.
   std::vector<uint32_t> wideSeen_;
   std::vector<uint8_t> wideClears_;

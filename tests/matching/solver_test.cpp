@@ -527,14 +527,32 @@ TEST(Solver, ACancelledSearchIsUndecided) {
   EXPECT_LE(both.nodes, 2 * 256);
 }
 
+// What a search keeps between nodes (the classes' checks, the sets known
+// free of waiting cycles, the answers of class pairs) is as good as new for
+// a second search on the same solver: one search alone gives the same
+// answer, the same pairs and the same node count as a new solver, through
+// restarts, playouts and the wider check.
 TEST(Solver, SolvesTheSamePositionAgain) {
-  auto board = Position({{0, 0, 1, kX}, {0, 0, 0, kY}, {2, 0, 1, kY}, {2, 0, 0, kX}, {4, 0, 0, kX}, {6, 0, 0, kX}});
-  clSolver solver(*board);
-  const clSolveResult first = solver.Solve({});
-  const clSolveResult second = solver.Solve({});
-  EXPECT_EQ(first.answer, SolveAnswer::kWinnable);
-  EXPECT_EQ(second.answer, first.answer);
-  EXPECT_EQ(second.pairs, first.pairs);
+  auto small = Position({{0, 0, 1, kX}, {0, 0, 0, kY}, {2, 0, 1, kY}, {2, 0, 0, kX}, {4, 0, 0, kX}, {6, 0, 0, kX}});
+  std::vector<std::unique_ptr<clLayout>> boards;
+  boards.push_back(std::move(small));
+  for (int32_t number : {86, 146}) {  // won after many runs; lost
+    boards.push_back(StandardDeal(number));
+    ASSERT_NE(boards.back(), nullptr);
+  }
+  clSolveOptions alone;
+  alone.helper = false;
+  for (const auto& board : boards) {
+    clSolver solver(*board, alone);
+    const clSolveResult first = solver.Solve(NodeBudget(1'000'000));
+    const clSolveResult second = solver.Solve(NodeBudget(1'000'000));
+    const clSolveResult fresh = clSolver(*board, alone).Solve(NodeBudget(1'000'000));
+    ASSERT_NE(first.answer, SolveAnswer::kUndecided);
+    EXPECT_EQ(second.answer, first.answer);
+    EXPECT_EQ(second.pairs, first.pairs);
+    EXPECT_EQ(second.nodes, fresh.nodes);
+    EXPECT_EQ(first.nodes, fresh.nodes);
+  }
 }
 
 }  // namespace
