@@ -112,7 +112,6 @@ clSolver::clSolver(const clLayout& board, clSolveOptions options) : options_(opt
   remaining_.assign(kClasses, 0);
   freeCount_.assign(kClasses, 0);
   forbidCount_.assign(kClasses, 0);
-  partners_.resize(n);
   checks_.assign(kClasses, ClassCheck{});
   members_.resize(kClasses);
   uint64_t seed = 0x5EEDF00DULL;
@@ -260,6 +259,7 @@ void clSolver::NumberPairs() {
       for (std::size_t i = 0; i < j; ++i) pairTiles_.push_back({m[i], m[j]});
     }
   }
+  forbidden_.assign(pairTiles_.size(), 0);
   stuck_.assign(kClasses, 0);
   for (int c = 0; c < kClasses; ++c) {
     const std::vector<int>& m = members_[static_cast<std::size_t>(c)];
@@ -316,7 +316,7 @@ void clSolver::MeasureRows() {
   }
 }
 
-void clSolver::SetFree(int id, bool free) {
+[[gnu::always_inline]] inline void clSolver::SetFree(int id, bool free) {
   Place& p = places_[static_cast<std::size_t>(id)];
   if (p.free == free) return;
   p.free = free;
@@ -373,8 +373,7 @@ void clSolver::Touch(int cls) { stale_ |= uint64_t{1} << cls; }
 
 void clSolver::Forbid(const clTilePair& pair) {
   forbid_.push_back(pair);
-  partners_[static_cast<std::size_t>(pair.a)].push_back(pair.b);
-  partners_[static_cast<std::size_t>(pair.b)].push_back(pair.a);
+  ++forbidden_[static_cast<std::size_t>(PairId(pair.a, pair.b))];
   ++forbidCount_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
   Touch(places_[static_cast<std::size_t>(pair.a)].cls);
 }
@@ -382,16 +381,14 @@ void clSolver::Forbid(const clTilePair& pair) {
 void clSolver::Allow() {
   const clTilePair pair = forbid_.back();
   forbid_.pop_back();
-  partners_[static_cast<std::size_t>(pair.a)].pop_back();
-  partners_[static_cast<std::size_t>(pair.b)].pop_back();
+  --forbidden_[static_cast<std::size_t>(PairId(pair.a, pair.b))];
   --forbidCount_[static_cast<std::size_t>(places_[static_cast<std::size_t>(pair.a)].cls)];
   Touch(places_[static_cast<std::size_t>(pair.a)].cls);
 }
 
 bool clSolver::Forbidden(int a, int b) const {
   if (forbidCount_[static_cast<std::size_t>(places_[static_cast<std::size_t>(a)].cls)] == 0) return false;
-  const std::vector<int>& list = partners_[static_cast<std::size_t>(a)];
-  return std::find(list.begin(), list.end(), b) != list.end();
+  return forbidden_[static_cast<std::size_t>(PairId(a, b))] != 0;
 }
 
 void clSolver::Take(int a, int b) {
@@ -1061,6 +1058,8 @@ void clSolver::SmallClassMoves(int c) {
   const std::vector<int>& members = members_[at];
   const uint32_t free = freeMask_[at];
   const bool four = options_.lockedPairs && remaining_[at] == 4;
+  // Pair numbers as PairId gives them: base + j * (j - 1) / 2 + i for i < j.
+  const uint8_t* forbidden = forbidCount_[at] > 0 ? &forbidden_[static_cast<std::size_t>(classBase_[at])] : nullptr;
   for (uint32_t as = free; as != 0; as &= as - 1) {
     const int i = __builtin_ctz(as);
     for (uint32_t bs = free & ~((2U << i) - 1); bs != 0; bs &= bs - 1) {
@@ -1070,9 +1069,8 @@ void clSolver::SmallClassMoves(int c) {
         const int x = __builtin_ctz(others), y = 31 - __builtin_clz(others);
         if ((stuck_[at] >> (8 * x + y)) & 1U) continue;
       }
-      const int a = members[static_cast<std::size_t>(i)], b = members[static_cast<std::size_t>(j)];
-      if (Forbidden(a, b)) continue;
-      moves_.push_back({a, b});
+      if (forbidden && forbidden[j * (j - 1) / 2 + i] != 0) continue;
+      moves_.push_back({members[static_cast<std::size_t>(i)], members[static_cast<std::size_t>(j)]});
     }
   }
 }

@@ -211,7 +211,7 @@ class clSolver {
   // Pairs ruled out below the node that tried them, and their count per class.
   std::vector<clTilePair> forbid_;
   std::vector<int> forbidCount_;
-  std::vector<std::vector<int>> partners_;  // per place: the places it may not be paired with
+  std::vector<uint8_t> forbidden_;  // per pair by number (PairId): ruled out below some node
   int left_ = 0;
   int totalFree_ = 0;
   uint64_t classesLeft_ = 0;  // classes with tiles in play, by bit
