@@ -283,6 +283,8 @@ void clSolver::NumberPairs() {
   for (ClassCheck& check : checks_) check = ClassCheck{};
   seen_.assign(pairWords_, 0);
   mark_.assign(pairTiles_.size(), 0);
+  trail_.resize(pairTiles_.size());
+  roots_.assign(2 * pairWords_, 0);
   markBase_ = 0;
   acyclicDepths_ = static_cast<std::size_t>(left_ / 2 + 1);
   acyclic_.assign(acyclicDepths_ * pairWords_, 0);
@@ -958,6 +960,7 @@ int clSolver::PairId(int a, int b) const {
 // cycle.
 bool clSolver::Waiting() {
   const uint64_t* must = mustSet_.data();
+  const std::size_t words = pairWords_;
   // The waits between pairs never change, so a set of pairs found free of
   // cycles stays so, and so does every part of it. The last such set found
   // at each depth is kept: a node's set is mostly its parent's. A new
@@ -965,15 +968,17 @@ bool clSolver::Waiting() {
   // only from those.
   const std::size_t depth = std::min(path_.size(), acyclicDepths_ - 1);
   const auto outside = [&](std::size_t d, uint64_t* out) {
-    const uint64_t* known = &acyclic_[d * pairWords_];
-    for (std::size_t w = 0; w < pairWords_; ++w) out[w] = must[w] & ~known[w];
-    return PopCount(out, pairWords_);
+    const uint64_t* known = &acyclic_[d * words];
+    uint64_t any = 0;
+    for (std::size_t w = 0; w < words; ++w) any |= out[w] = must[w] & ~known[w];
+    return any != 0;
   };
-  roots_.resize(2 * pairWords_);
   uint64_t* roots = roots_.data();
-  const int count = outside(depth, roots);
-  if (count == 0) return false;
-  if (depth > 0 && outside(depth - 1, roots + pairWords_) < count) roots += pairWords_;
+  if (!outside(depth, roots)) return false;
+  if (depth > 0) {
+    uint64_t* other = roots + words;
+    if (!outside(depth - 1, other) || PopCount(other, words) < PopCount(roots, words)) roots = other;
+  }
   // Depth first along the waits, each pair entered once: a pair reached
   // again while still on the way is a cycle.
   bool cycle = false;
@@ -982,24 +987,28 @@ bool clSolver::Waiting() {
   if (markBase_ > UINT32_MAX - 2) std::fill(mark_.begin(), mark_.end(), 0), markBase_ = 0;
   const uint32_t onWay = markBase_ + 1, done = markBase_ + 2;
   markBase_ = done;
-  const auto enter = [this, must, onWay](int id) {
+  // The way, one step per pair on it (a pair is on it at most once).
+  Step* const trail = trail_.data();
+  std::size_t top = 0;
+  const auto enter = [&](int id) {
     mark_[static_cast<std::size_t>(id)] = onWay;
-    trail_.push_back({id, 0, WaitRow(id)[0] & must[0]});
+    const uint64_t* row = WaitRow(id);
+    trail[top++] = {id, 0, row, row[0] & must[0]};
   };
-  for (std::size_t rw = 0; rw < pairWords_ && !cycle; ++rw) {
+  for (std::size_t rw = 0; rw < words && !cycle; ++rw) {
     for (uint64_t bits = roots[rw]; bits != 0 && !cycle; bits &= bits - 1) {
       const int root = static_cast<int>(rw * 64) + __builtin_ctzll(bits);
       if (mark_[static_cast<std::size_t>(root)] >= onWay) continue;
       enter(root);
-      while (!trail_.empty()) {
-        Step& step = trail_.back();
+      while (top > 0) {
+        Step& step = trail[top - 1];
         if (step.bits == 0) {
-          if (++step.word < pairWords_) {
-            step.bits = WaitRow(step.id)[step.word] & must[step.word];
+          if (++step.word < words) {
+            step.bits = step.row[step.word] & must[step.word];
             continue;
           }
           mark_[static_cast<std::size_t>(step.id)] = done;
-          trail_.pop_back();
+          --top;
           continue;
         }
         const int next = static_cast<int>(step.word * 64) + __builtin_ctzll(step.bits);
@@ -1011,10 +1020,10 @@ bool clSolver::Waiting() {
         }
         if (m < onWay) enter(next);
       }
-      trail_.clear();
+      top = 0;
     }
   }
-  if (!cycle) std::copy(must, must + pairWords_, acyclic_.begin() + static_cast<std::ptrdiff_t>(depth * pairWords_));
+  if (!cycle) std::copy(must, must + words, acyclic_.begin() + static_cast<std::ptrdiff_t>(depth * words));
   return cycle;
 }
 

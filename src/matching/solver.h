@@ -273,7 +273,8 @@ class clSolver {
   struct Step {
     int id;
     std::size_t word;
-    uint64_t bits;
+    const uint64_t* row;  // the pair's waits (WaitRow)
+    uint64_t bits;        // of row[word], those in the set not yet followed
   };
   std::vector<Step> trail_;
   std::vector<uint64_t> roots_;  // Waiting()'s pairs to start from, two sets
