@@ -261,11 +261,13 @@ void clSolver::NumberPairs() {
   }
   forbidden_.assign(pairTiles_.size(), 0);
   stuck_.assign(kClasses, 0);
+  first_.assign(kClasses, 0);
   for (int c = 0; c < kClasses; ++c) {
     const std::vector<int>& m = members_[static_cast<std::size_t>(c)];
     if (m.size() > 8) continue;
     for (std::size_t x = 0; x < m.size(); ++x) {
       for (std::size_t y = 0; y < m.size(); ++y) {
+        if (Before(m[x], m[y])) first_[static_cast<std::size_t>(c)] |= uint64_t{1} << (8 * x + y);
         if (Before(m[x], m[y]) || Before(m[y], m[x])) stuck_[static_cast<std::size_t>(c)] |= uint64_t{1} << (8 * x + y);
       }
     }
@@ -479,6 +481,7 @@ void clSolver::TakeForced() {
 void clSolver::CheckClass(int c, ClassCheck& out) const {
   out = ClassCheck{};
   const int n = remaining_[static_cast<std::size_t>(c)];
+  if (n <= 4 && members_[static_cast<std::size_t>(c)].size() <= 8) return SmallCheck(c, out);
   int t[4], k = 0;
   for (int i : members_[static_cast<std::size_t>(c)]) {
     if (!places_[static_cast<std::size_t>(i)].inPlay) continue;
@@ -521,6 +524,53 @@ void clSolver::CheckClass(int c, ClassCheck& out) const {
     if (first(t[q[0]], t[q[1]], t[q[2]], t[q[3]]) && first(t[q[2]], t[q[3]], t[q[0]], t[q[1]])) continue;
     out.way[ways][0] = Id(t[q[0]], t[q[1]]);
     out.way[ways][1] = Id(t[q[2]], t[q[3]]);
+    ++ways, way = w;
+  }
+  out.ways = static_cast<int8_t>(ways);
+  out.dead = ways == 0;
+  if (ways == 1) {
+    const int* q = kWays[way];
+    out.must[out.count++] = Id(t[q[0]], t[q[1]]);
+    out.must[out.count++] = Id(t[q[2]], t[q[3]]);
+  }
+}
+
+// CheckClass() for the last four or fewer of a class of at most eight,
+// from its members' bits: stuck_ for two tiles never free at once, first_
+// for one that must leave before the other, pairs ruled out by number.
+void clSolver::SmallCheck(int c, ClassCheck& out) const {
+  const auto at = static_cast<std::size_t>(c);
+  const uint64_t stuck = stuck_[at], first = first_[at];
+  const uint8_t* forbidden = forbidCount_[at] > 0 ? &forbidden_[static_cast<std::size_t>(classBase_[at])] : nullptr;
+  int t[4], k = 0;
+  for (uint32_t in = inPlayMask_[at]; in != 0 && k < 4; in &= in - 1) t[k++] = __builtin_ctz(in);
+  // Pair numbers as PairId gives them, for members x < y.
+  const auto number = [](int x, int y) { return y * (y - 1) / 2 + x; };
+  const auto apart = [&](int x, int y) {
+    return !((stuck >> (8 * x + y)) & 1U) && !(forbidden && forbidden[number(x, y)] != 0);
+  };
+  const int base = classBase_[at];
+  const auto Id = [&](int x, int y) { return static_cast<int16_t>(base + number(x, y)); };
+  if (k == 2) {
+    out.dead = !apart(t[0], t[1]);
+    out.must[out.count++] = Id(t[0], t[1]);
+    return;
+  }
+  static constexpr int kWays[3][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}};
+  // Whether a tile of pair (a, b) must leave before one of (c, d).
+  const auto before = [first](int a, int b, int c, int d) {
+    const uint64_t from = (uint64_t{0xFF} << (8 * a)) | (uint64_t{0xFF} << (8 * b));
+    const uint64_t to = (uint64_t{0x0101010101010101} << c) | (uint64_t{0x0101010101010101} << d);
+    return (first & from & to) != 0;
+  };
+  int ways = 0, way = 0;
+  for (int w = 0; w < 3; ++w) {
+    const int* q = kWays[w];
+    const int a = t[q[0]], b = t[q[1]], x = t[q[2]], y = t[q[3]];
+    if (!apart(a, b) || !apart(x, y)) continue;
+    if (before(a, b, x, y) && before(x, y, a, b)) continue;
+    out.way[ways][0] = Id(a, b);
+    out.way[ways][1] = Id(x, y);
     ++ways, way = w;
   }
   out.ways = static_cast<int8_t>(ways);

@@ -114,6 +114,7 @@ class clSolver {
     int16_t way[3][2];
   };
   void CheckClass(int cls, ClassCheck& out) const;
+  void SmallCheck(int cls, ClassCheck& out) const;
   void SetCheck(int c, const ClassCheck& check);
   void PutCheck(int c, const ClassCheck& check);
   void Touch(int cls);
@@ -290,6 +291,7 @@ class clSolver {
   std::vector<uint32_t> inPlayMask_;        // per class: its first 32 members in play, by bit
   std::vector<uint32_t> freeMask_;          // per class: its first 32 members free, by bit
   std::vector<uint64_t> stuck_;             // per class of at most eight: members x, y (bit 8x + y) one before the other
+  std::vector<uint64_t> first_;             // the same, x before y only
   // WideClears()'s answers by set of tiles left, valid where seen == stamp.
   std::vector<uint32_t> wideSeen_;
   std::vector<uint8_t> wideClears_;
