@@ -62,6 +62,37 @@ uint64_t SplitMix(uint64_t& state) {
   return z ^ (z >> 31);
 }
 
+// The ways of pairing up the last two or four tiles of a class, t[0..n),
+// into a class check: `apart(x, y)` when the two can be taken together,
+// `first(a, b, c, d)` when a tile of pair (a, b) must leave before one of
+// (c, d) (two pairs each first can never both go), `id` a pair's number.
+template <class Check, class Apart, class First, class Id>
+void PairUp(const int* t, int n, const Apart& apart, const First& first, const Id& id, Check& out) {
+  if (n == 2) {
+    out.dead = !apart(t[0], t[1]);
+    out.must[out.count++] = id(t[0], t[1]);
+    return;
+  }
+  static constexpr int kWays[3][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}};
+  int ways = 0, way = 0;
+  for (int w = 0; w < 3; ++w) {
+    const int* q = kWays[w];
+    const int a = t[q[0]], b = t[q[1]], x = t[q[2]], y = t[q[3]];
+    if (!apart(a, b) || !apart(x, y)) continue;
+    if (first(a, b, x, y) && first(x, y, a, b)) continue;
+    out.way[ways][0] = id(a, b);
+    out.way[ways][1] = id(x, y);
+    ++ways, way = w;
+  }
+  out.ways = static_cast<int8_t>(ways);
+  out.dead = ways == 0;
+  if (ways == 1) {
+    const int* q = kWays[way];
+    out.must[out.count++] = id(t[q[0]], t[q[1]]);
+    out.must[out.count++] = id(t[q[2]], t[q[3]]);
+  }
+}
+
 int64_t NowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -505,34 +536,11 @@ void clSolver::CheckClass(int c, ClassCheck& out) const {
     return;
   }
   const auto apart = [this](int x, int y) { return !NeverTogether(x, y); };
-  const auto Id = [this](int x, int y) { return static_cast<int16_t>(PairId(x, y)); };
-  if (n == 2) {
-    out.dead = !apart(t[0], t[1]);
-    out.must[out.count++] = Id(t[0], t[1]);
-    return;
-  }
-  static constexpr int kWays[3][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}};
-  int ways = 0, way = 0;
-  // One pair must leave before the other when a tile of it must leave
-  // before a tile of the other; two pairs each first can never both go.
   const auto first = [this](int a, int b, int c, int d) {
     return Before(a, c) || Before(a, d) || Before(b, c) || Before(b, d);
   };
-  for (int w = 0; w < 3; ++w) {
-    const int* q = kWays[w];
-    if (!apart(t[q[0]], t[q[1]]) || !apart(t[q[2]], t[q[3]])) continue;
-    if (first(t[q[0]], t[q[1]], t[q[2]], t[q[3]]) && first(t[q[2]], t[q[3]], t[q[0]], t[q[1]])) continue;
-    out.way[ways][0] = Id(t[q[0]], t[q[1]]);
-    out.way[ways][1] = Id(t[q[2]], t[q[3]]);
-    ++ways, way = w;
-  }
-  out.ways = static_cast<int8_t>(ways);
-  out.dead = ways == 0;
-  if (ways == 1) {
-    const int* q = kWays[way];
-    out.must[out.count++] = Id(t[q[0]], t[q[1]]);
-    out.must[out.count++] = Id(t[q[2]], t[q[3]]);
-  }
+  const auto id = [this](int x, int y) { return static_cast<int16_t>(PairId(x, y)); };
+  PairUp(t, n, apart, first, id, out);
 }
 
 // CheckClass() for the last four or fewer of a class of at most eight,
@@ -549,37 +557,15 @@ void clSolver::SmallCheck(int c, ClassCheck& out) const {
   const auto apart = [&](int x, int y) {
     return !((stuck >> (8 * x + y)) & 1U) && !(forbidden && forbidden[number(x, y)] != 0);
   };
-  const int base = classBase_[at];
-  const auto Id = [&](int x, int y) { return static_cast<int16_t>(base + number(x, y)); };
-  if (k == 2) {
-    out.dead = !apart(t[0], t[1]);
-    out.must[out.count++] = Id(t[0], t[1]);
-    return;
-  }
-  static constexpr int kWays[3][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}};
   // Whether a tile of pair (a, b) must leave before one of (c, d).
   const auto before = [first](int a, int b, int c, int d) {
     const uint64_t from = (uint64_t{0xFF} << (8 * a)) | (uint64_t{0xFF} << (8 * b));
     const uint64_t to = (uint64_t{0x0101010101010101} << c) | (uint64_t{0x0101010101010101} << d);
     return (first & from & to) != 0;
   };
-  int ways = 0, way = 0;
-  for (int w = 0; w < 3; ++w) {
-    const int* q = kWays[w];
-    const int a = t[q[0]], b = t[q[1]], x = t[q[2]], y = t[q[3]];
-    if (!apart(a, b) || !apart(x, y)) continue;
-    if (before(a, b, x, y) && before(x, y, a, b)) continue;
-    out.way[ways][0] = Id(a, b);
-    out.way[ways][1] = Id(x, y);
-    ++ways, way = w;
-  }
-  out.ways = static_cast<int8_t>(ways);
-  out.dead = ways == 0;
-  if (ways == 1) {
-    const int* q = kWays[way];
-    out.must[out.count++] = Id(t[q[0]], t[q[1]]);
-    out.must[out.count++] = Id(t[q[2]], t[q[3]]);
-  }
+  const int base = classBase_[at];
+  const auto id = [base, number](int x, int y) { return static_cast<int16_t>(base + number(x, y)); };
+  PairUp(t, k, apart, before, id, out);
 }
 
 // Positions that can never be cleared, found from the stacking and the
