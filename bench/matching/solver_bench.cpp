@@ -99,19 +99,19 @@
 // Then: pairs ruled out kept as a count per pair number (a lookup, not a
 // walk of a list), a class's last four checked from its members' bits,
 // the waiting check's way in a fixed array with each pair's row at hand:
-//   now:    Standard median 0.74 ms, within 100 ms 98.0 to 98.1%, within
-//           1 s 99.2%, winnable 96.4%, median 1,035 nodes (two runs, load
-//           average 4.6 to 6.0, other builds on the other cores); 8
-//           undecided in both: 259 274 392 405 462 490 571 830 (the
+//   now:    Standard median 0.74 to 0.76 ms, within 100 ms 98.0 to 98.6%,
+//           within 1 s 99.1 to 99.2%, winnable 96.4%, median 1,035 nodes
+//           (four runs, load average 0.9 to 6.0); 8 undecided in three,
+//           9 in one: 259 274 392 405 462 490 571 830, and 551 once (the
 //           version before, same hour, load 1.1: 0.79 ms, 98.0%, 99.0%,
-//           with 86 and 551 undecided too). Single deals, load 2.5 to 3.5:
-//           551 proven lost at 0.97 to 1.07 s (1.04 to 1.14 s before, once
-//           0.97), 830 at 1.13 to 1.45 s (1.18 to 1.39 s, once 2.06), 354
-//           won at 0.71 to 0.76 s and 86 at 0.1 to 1.6 s as before.
+//           with 86 and 551 undecided too). Single deals, load 1.3 to 3.5:
+//           551 proven lost at 0.97 to 1.07 s (1.0 to 1.14 s before), 830
+//           at 1.13 to 1.45 s (1.18 to 1.39 s, once 2.06), 354 won at 0.7
+//           to 0.8 s and 86 at 0.1 to 1.6 s as before.
 //   one search alone, no restarts (--dfs --alone), same nodes as before:
-//           551 lost in 1.19 to 1.22 s (1.34 to 1.52 s the version before,
-//           same hour), 830 in 1.41 to 1.46 s (1.58 to 1.75 s), 354 won in
-//           0.67 to 0.69 s (0.71 to 0.77 s). The helper, sharing its table
+//           551 lost in 1.17 to 1.27 s (1.28 to 1.52 s the version before,
+//           same hour), 830 in 1.34 to 1.46 s (1.58 to 1.75 s), 354 won in
+//           0.65 to 0.69 s (0.71 to 0.77 s). The helper, sharing its table
 //           from the start, gets through 3.3 million nodes a second against
 //           4.2 million alone.
 #include <algorithm>
