@@ -26,8 +26,7 @@ inline std::string ScreenshotPath(const std::string& name) {
   const char* scale = std::getenv("QT_SCALE_FACTOR");
   const std::string suffix = scale && *scale && std::string(scale) != "1" ? std::string("-") + scale + "x" : "";
   // Callers give the name with or without its ".png".
-  std::string stem = name;
-  if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".png") == 0) stem.resize(stem.size() - 4);
+  const std::string stem = name.ends_with(".png") ? name.substr(0, name.size() - 4) : name;
   return (dir / (stem + suffix + ".png")).string();
 }
 

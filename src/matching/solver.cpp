@@ -93,6 +93,10 @@ void PairUp(const int* t, int n, const Apart& apart, const First& first, const I
   }
 }
 
+// The number of the pair of members x < y within its class's pairs
+// (PairId adds the class's first number).
+constexpr int MemberPair(int x, int y) { return y * (y - 1) / 2 + x; }
+
 int64_t NowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -552,10 +556,8 @@ void clSolver::SmallCheck(int c, ClassCheck& out) const {
   const uint8_t* forbidden = forbidCount_[at] > 0 ? &forbidden_[static_cast<std::size_t>(classBase_[at])] : nullptr;
   int t[4], k = 0;
   for (uint32_t in = inPlayMask_[at]; in != 0 && k < 4; in &= in - 1) t[k++] = __builtin_ctz(in);
-  // Pair numbers as PairId gives them, for members x < y.
-  const auto number = [](int x, int y) { return y * (y - 1) / 2 + x; };
   const auto apart = [&](int x, int y) {
-    return !((stuck >> (8 * x + y)) & 1U) && !(forbidden && forbidden[number(x, y)] != 0);
+    return !((stuck >> (8 * x + y)) & 1U) && !(forbidden && forbidden[MemberPair(x, y)] != 0);
   };
   // Whether a tile of pair (a, b) must leave before one of (c, d).
   const auto before = [first](int a, int b, int c, int d) {
@@ -564,7 +566,7 @@ void clSolver::SmallCheck(int c, ClassCheck& out) const {
     return (first & from & to) != 0;
   };
   const int base = classBase_[at];
-  const auto id = [base, number](int x, int y) { return static_cast<int16_t>(base + number(x, y)); };
+  const auto id = [base](int x, int y) { return static_cast<int16_t>(base + MemberPair(x, y)); };
   PairUp(t, k, apart, before, id, out);
 }
 
@@ -989,7 +991,7 @@ void clSolver::FillWaitRow(int id) {
 int clSolver::PairId(int a, int b) const {
   int i = memberIndex_[static_cast<std::size_t>(a)], j = memberIndex_[static_cast<std::size_t>(b)];
   if (i > j) std::swap(i, j);
-  return classBase_[static_cast<std::size_t>(places_[static_cast<std::size_t>(a)].cls)] + j * (j - 1) / 2 + i;
+  return classBase_[static_cast<std::size_t>(places_[static_cast<std::size_t>(a)].cls)] + MemberPair(i, j);
 }
 
 // The pairs in mustSet_: true when some of them wait for each other in a
@@ -1103,7 +1105,6 @@ void clSolver::SmallClassMoves(int c) {
   const std::vector<int>& members = members_[at];
   const uint32_t free = freeMask_[at];
   const bool four = options_.lockedPairs && remaining_[at] == 4;
-  // Pair numbers as PairId gives them: base + j * (j - 1) / 2 + i for i < j.
   const uint8_t* forbidden = forbidCount_[at] > 0 ? &forbidden_[static_cast<std::size_t>(classBase_[at])] : nullptr;
   for (uint32_t as = free; as != 0; as &= as - 1) {
     const int i = __builtin_ctz(as);
@@ -1114,7 +1115,7 @@ void clSolver::SmallClassMoves(int c) {
         const int x = __builtin_ctz(others), y = 31 - __builtin_clz(others);
         if ((stuck_[at] >> (8 * x + y)) & 1U) continue;
       }
-      if (forbidden && forbidden[j * (j - 1) / 2 + i] != 0) continue;
+      if (forbidden && forbidden[MemberPair(i, j)] != 0) continue;
       moves_.push_back({members[static_cast<std::size_t>(i)], members[static_cast<std::size_t>(j)]});
     }
   }
